@@ -1,0 +1,78 @@
+#include "app/game_app.h"
+
+#include <chrono>
+#include <cstdio>
+
+#include "platform/app/app_loop.h"
+#include "platform/core/log.h"
+#include "platform/core/random.h"
+#include "platform/core/resources.h"
+#include "platform/prefs/prefs.h"
+
+namespace app {
+namespace {
+
+/// One line on stderr and exit code 2, for anything wrong with what the user passed.
+int badInput(const std::string& line) {
+  std::fprintf(stderr, "critterdash: %s\n", line.c_str());
+  return 2;
+}
+
+} // namespace
+
+int runGame(const Options& options) {
+  using namespace platform;
+
+  if (!options.logFile.empty() && !Log::openFile(options.logFile))
+    return badInput("cannot write the log file \"" + options.logFile + "\"");
+
+  AppConfig config;
+  if (!options.inputFile.empty()) {
+    std::string text, error;
+    if (!Resources::readText(options.inputFile, text)) return badInput("cannot read \"" + options.inputFile + "\"");
+    auto timeline = InputTimeline::parse(text, options.inputFile, error);
+    if (!timeline) return badInput(error);
+    config.timeline = std::move(*timeline);
+  }
+
+  if (Resources::roots().empty()) {
+    Log::error("no asset folder found; the game cannot start");
+    return 1;
+  }
+  std::string settingsError;
+  auto settings = loadProjectSettings(settingsError);
+  if (!settings) {
+    Log::error(settingsError);
+    return 1;
+  }
+
+  const std::uint64_t seed =
+      options.seed.value_or(options.headless ? 1u
+                                             : static_cast<std::uint64_t>(
+                                                   std::chrono::steady_clock::now().time_since_epoch().count()));
+  Random::InitState(seed);
+
+  std::filesystem::path dataDir = options.dataDir.empty() ? defaultDataDir() : std::filesystem::path(options.dataDir);
+  std::unique_ptr<PrefsBackend> store;
+  if (!dataDir.empty()) store = openSqlitePrefs(dataDir / "progress.db");
+  if (!store) {
+    if (!options.dataDir.empty()) return badInput("cannot keep the progress store in \"" + options.dataDir + "\"");
+    Log::error("no folder for the progress store; progress lasts until the game closes");
+  }
+  Prefs::setBackend(std::move(store));
+
+  config.firstScene = options.scene;
+  config.settings = std::move(*settings);
+  config.headless = options.headless;
+  config.frames = options.frames;
+  config.windowWidth = options.windowWidth;
+  config.windowHeight = options.windowHeight;
+  config.fullscreen = options.fullscreen;
+
+  const int code = options.headless ? runHeadless(config) : runWindowed(config);
+  Prefs::setBackend(nullptr); // flush and close while the log still works
+  Log::closeFile();
+  return code;
+}
+
+} // namespace app

@@ -1,0 +1,108 @@
+#include "app/options.h"
+
+#include <charconv>
+
+namespace app {
+namespace {
+
+template <class T> bool parseNumber(std::string_view s, T& out) {
+  auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && ptr == s.data() + s.size() && !s.empty();
+}
+
+bool parseSize(std::string_view s, int& w, int& h) {
+  const auto x = s.find('x');
+  if (x == std::string_view::npos) return false;
+  return parseNumber(s.substr(0, x), w) && parseNumber(s.substr(x + 1), h) && w >= 160 && h >= 96 && w <= 16384 &&
+         h <= 16384;
+}
+
+} // namespace
+
+std::optional<Options> parseOptions(const std::vector<std::string_view>& args, std::string& error) {
+  Options o;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string_view arg = args[i];
+    auto value = [&](std::string_view& out) {
+      if (i + 1 >= args.size()) {
+        error = std::string(arg) + " needs a value (see --help)";
+        return false;
+      }
+      out = args[++i];
+      return true;
+    };
+    std::string_view v;
+    if (arg == "--help" || arg == "-h") {
+      o.help = true;
+    } else if (arg == "--headless") {
+      o.headless = true;
+    } else if (arg == "--fullscreen") {
+      o.fullscreen = true;
+    } else if (arg == "--windowed") {
+      if (!value(v)) return std::nullopt;
+      if (!parseSize(v, o.windowWidth, o.windowHeight)) {
+        error = "--windowed takes WIDTHxHEIGHT, for example 1280x768, got \"" + std::string(v) + "\"";
+        return std::nullopt;
+      }
+      o.fullscreen = false;
+    } else if (arg == "--data-dir") {
+      if (!value(v)) return std::nullopt;
+      if (v.empty()) {
+        error = "--data-dir needs a folder";
+        return std::nullopt;
+      }
+      o.dataDir = std::string(v);
+    } else if (arg == "--seed") {
+      if (!value(v)) return std::nullopt;
+      std::uint64_t seed = 0;
+      if (!parseNumber(v, seed)) {
+        error = "--seed takes a whole number, got \"" + std::string(v) + "\"";
+        return std::nullopt;
+      }
+      o.seed = seed;
+    } else if (arg == "--scene") {
+      if (!value(v)) return std::nullopt;
+      o.scene = std::string(v);
+    } else if (arg == "--frames") {
+      if (!value(v)) return std::nullopt;
+      if (!parseNumber(v, o.frames) || o.frames < 1) {
+        error = "--frames takes a whole number above 0, got \"" + std::string(v) + "\"";
+        return std::nullopt;
+      }
+    } else if (arg == "--input") {
+      if (!value(v)) return std::nullopt;
+      o.inputFile = std::string(v);
+    } else if (arg == "--log") {
+      if (!value(v)) return std::nullopt;
+      o.logFile = std::string(v);
+    } else {
+      error = "unknown option \"" + std::string(arg) + "\" (see --help)";
+      return std::nullopt;
+    }
+  }
+  return o;
+}
+
+std::string usage() {
+  return R"(Usage: critterdash [options]
+
+Starts Critter Dash in a window. Tap or click to jump; Escape or Backspace is the back key.
+
+  --fullscreen          start in desktop full screen (F11 switches at any time)
+  --windowed WxH        start in a window of W x H pixels (default 800x480)
+  --data-dir DIR        keep the progress store in DIR (default: the per-user data folder)
+  --seed N              seed the game's random source (default: the clock; 1 when headless)
+  --log FILE            also write the log to FILE
+
+For tests and tools:
+  --headless            run without a window or sound, at a fixed 1/60 s a frame
+  --scene NAME          start on scene NAME instead of MainMenuScene
+  --frames N            stop after N frames
+  --input FILE          play a timeline of presses, releases and keys (see docs/INPUT.md)
+  --help                show this text
+
+Exit codes: 0 done, 1 a scene failed to load or the game could not start, 2 bad options or files.
+)";
+}
+
+} // namespace app

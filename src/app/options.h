@@ -1,0 +1,30 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace app {
+
+/// What the command line asked for.
+struct Options {
+  bool help = false;
+  bool headless = false;
+  bool fullscreen = false;
+  int windowWidth = 800, windowHeight = 480;   // device pixels
+  std::string dataDir;                          // empty: the system's per-user folder
+  std::optional<std::uint64_t> seed;
+  std::string scene = "MainMenuScene";
+  int frames = -1;                              // -1: until the game quits
+  std::string inputFile;
+  std::string logFile;
+};
+
+/// Parses argv (without the program name). On a bad option `error` is one line for stderr.
+std::optional<Options> parseOptions(const std::vector<std::string_view>& args, std::string& error);
+
+/// The --help text.
+std::string usage();
+
+} // namespace app

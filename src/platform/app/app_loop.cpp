@@ -1,0 +1,24 @@
+#include "platform/app/app_loop.h"
+
+#include "platform/app/headless_driver.h"
+#include "platform/core/log.h"
+#include "platform/core/runtime.h"
+
+namespace platform {
+
+int runHeadless(const AppConfig& config) {
+  HeadlessDriver driver(config.settings, config.windowWidth, config.windowHeight);
+  if (config.timeline) driver.setTimeline(*config.timeline);
+  Runtime& rt = driver.runtime();
+  rt.LoadScene(config.firstScene);
+  for (int frame = 0; config.frames < 0 || frame < config.frames; ++frame) {
+    driver.step(1);
+    if (rt.sceneLoadFailed()) return 1;
+    if (config.afterFrame)
+      if (auto code = config.afterFrame(rt, frame)) return *code;
+    if (rt.quitRequested()) return 0;
+  }
+  return config.onFramesExhausted ? config.onFramesExhausted(rt) : 0;
+}
+
+} // namespace platform

@@ -1,0 +1,33 @@
+#pragma once
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "platform/core/project_settings.h"
+#include "platform/input/input_timeline.h"
+
+namespace platform {
+
+class HeadlessDriver;
+class Runtime;
+
+struct AppConfig {
+  std::string firstScene;
+  ProjectSettings settings;
+  bool headless = false;
+  int frames = -1;                  // stop after this many frames; -1 runs until quit
+  int windowWidth = 800, windowHeight = 480;
+  bool fullscreen = false;
+  std::optional<InputTimeline> timeline;
+  /// Called after every frame; a returned exit code ends the run.
+  std::function<std::optional<int>(Runtime&, int frame)> afterFrame;
+  /// Called when `frames` ran out; its result is the exit code (default 0).
+  std::function<int(Runtime&)> onFramesExhausted;
+};
+
+/// Runs the game headless: exit code 0, 1 if a scene failed to load, or what a hook returns.
+int runHeadless(const AppConfig& config);
+/// Runs the game in an SDL window until it quits; exit code as for runHeadless.
+int runWindowed(const AppConfig& config);
+
+} // namespace platform

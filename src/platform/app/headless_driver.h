@@ -1,0 +1,54 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/core/runtime.h"
+#include "platform/input/input_timeline.h"
+
+namespace platform {
+
+/// Runs the runtime without a window at a fixed 1/60 s step, feeding a scripted input
+/// timeline. Tests, bots and `--headless` drive the game through it.
+class HeadlessDriver {
+public:
+  /// `deviceWidth` x `deviceHeight` is the pretend window, in device pixels.
+  explicit HeadlessDriver(ProjectSettings settings = {}, int deviceWidth = 800, int deviceHeight = 480);
+  ~HeadlessDriver();
+
+  Runtime& runtime() { return *runtime_; }
+  /// Asks for the scene and runs the frame that loads it (its Awakes, OnEnables and Starts).
+  bool loadScene(const std::string& name);
+  /// Runs `frames` frames.
+  void step(int frames = 1);
+  /// Frames run so far; the next frame to run has this number.
+  int frame() const { return frame_; }
+
+  /// Events of `timeline` are applied at their frame numbers (counted from this driver's start).
+  void setTimeline(InputTimeline timeline) { timeline_ = std::move(timeline); }
+  InputTimeline& timeline() { return timeline_; }
+  /// Press at the next frame and release one frame later, at a virtual-screen position.
+  void tap(Vector2 virtualPosition);
+  void pressKey(KeyCode key);
+
+  /// Active object at an absolute path; null if absent.
+  GameObject* find(std::string_view path) const { return runtime_->find(path); }
+  template <class T> T* get(std::string_view path) const {
+    GameObject* o = find(path);
+    return o ? o->GetComponent<T>() : nullptr;
+  }
+
+  /// Virtual-screen units to device pixels, through the letterbox.
+  Vector2 toDevice(Vector2 virtualPosition) const;
+
+private:
+  void applyInput();
+
+  std::unique_ptr<Runtime> runtime_;
+  std::shared_ptr<class HeadlessScreen> screen_;
+  InputTimeline timeline_;
+  int frame_ = 0;
+  int deviceWidth_, deviceHeight_;
+};
+
+} // namespace platform

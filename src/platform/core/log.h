@@ -1,0 +1,47 @@
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+enum class LogLevel { Info, Warning, Error };
+
+/// The runtime's diagnostic log: plain lines to stderr and, when opened, to a file.
+class Log {
+public:
+  template <class... Parts>
+  static void info(const Parts&... parts) { write(LogLevel::Info, join(parts...)); }
+  template <class... Parts>
+  static void warning(const Parts&... parts) { write(LogLevel::Warning, join(parts...)); }
+  template <class... Parts>
+  static void error(const Parts&... parts) { write(LogLevel::Error, join(parts...)); }
+
+  /// Logs an error only the first time `key` is seen in this process (missing resources, glyphs).
+  static void errorOnce(const std::string& key, const std::string& line);
+
+  static void write(LogLevel level, const std::string& line);
+
+  /// Also write every line to `file` (truncated). Returns false if it cannot be opened.
+  static bool openFile(const std::filesystem::path& file);
+  static void closeFile();
+  /// Lines below `level` are not written to stderr (the file gets everything).
+  static void setStderrLevel(LogLevel level);
+
+  /// Tests capture lines through a sink; an empty function removes it.
+  using Sink = std::function<void(LogLevel, const std::string&)>;
+  static void setSink(Sink sink);
+  static void forgetOnceKeys();
+
+private:
+  template <class... Parts>
+  static std::string join(const Parts&... parts) {
+    std::ostringstream out;
+    (out << ... << parts);
+    return out.str();
+  }
+};
+
+} // namespace platform

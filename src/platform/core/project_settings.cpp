@@ -1,0 +1,68 @@
+#include "platform/core/project_settings.h"
+
+#include <algorithm>
+#include <array>
+#include <nlohmann/json.hpp>
+
+#include "platform/core/json_util.h"
+
+namespace platform {
+
+std::optional<int> ProjectSettings::layerIndex(std::string_view name) const {
+  auto it = std::find(layers.begin(), layers.end(), name);
+  if (it == layers.end()) return std::nullopt;
+  return static_cast<int>(it - layers.begin());
+}
+
+std::optional<int> ProjectSettings::sortingLayerIndex(std::string_view name) const {
+  auto it = std::find(sortingLayers.begin(), sortingLayers.end(), name);
+  if (it == sortingLayers.end()) return std::nullopt;
+  return static_cast<int>(it - sortingLayers.begin());
+}
+
+std::optional<ProjectSettings> ProjectSettings::parse(std::string_view text, const std::string& file,
+                                                      std::string& error) {
+  nlohmann::ordered_json doc;
+  if (!parseJson(text, file, doc, error)) return std::nullopt;
+  JsonReader r(file, error);
+  ProjectSettings s;
+  if (!doc.is_object()) return r.fail("", "expected an object"), std::nullopt;
+  for (const auto& [key, value] : doc.items()) {
+    const std::string at = "/" + key;
+    bool ok = true;
+    if (key == "layers") ok = r.strings(value, at, s.layers);
+    else if (key == "sortingLayers") ok = r.strings(value, at, s.sortingLayers);
+    else if (key == "gravity") ok = r.vector2(value, at, s.gravity);
+    else if (key == "fixedTimeStep") ok = r.number(value, at, s.fixedTimeStep) && r.check(s.fixedTimeStep > 0, at, "must be above 0");
+    else if (key == "virtualResolution") {
+      Vector2 v;
+      ok = r.vector2(value, at, v) && r.check(v.x >= 1 && v.y >= 1, at, "must be at least 1 x 1");
+      s.virtualWidth = static_cast<int>(v.x);
+      s.virtualHeight = static_cast<int>(v.y);
+    } else {
+      ok = r.fail(at, "unknown setting");
+    }
+    if (!ok) return std::nullopt;
+  }
+  if (s.layers.empty() || s.layers.size() > 32) return r.fail("/layers", "needs 1 to 32 layers"), std::nullopt;
+  if (s.sortingLayers.empty()) return r.fail("/sortingLayers", "needs at least one sorting layer"), std::nullopt;
+  return s;
+}
+
+} // namespace platform
+
+#include "platform/core/resources.h"
+
+namespace platform {
+std::optional<ProjectSettings> loadProjectSettings(std::string& error) {
+  static constexpr std::array<std::string_view, 1> exts{".json"};
+  auto file = Resources::locate("ProjectSettings", exts);
+  if (!file) return ProjectSettings{};
+  std::string text;
+  if (!Resources::readText(*file, text)) {
+    error = "cannot read " + file->string();
+    return std::nullopt;
+  }
+  return ProjectSettings::parse(text, "ProjectSettings.json", error);
+}
+} // namespace platform

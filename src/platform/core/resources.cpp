@@ -1,0 +1,96 @@
+#include "platform/core/resources.h"
+
+#include <array>
+#include <fstream>
+#include <sstream>
+
+namespace platform {
+namespace {
+std::vector<std::filesystem::path>& rootList() {
+  static std::vector<std::filesystem::path> roots = Resources::defaultRoots();
+  return roots;
+}
+} // namespace
+
+std::vector<std::filesystem::path> Resources::defaultRoots() {
+  std::vector<std::filesystem::path> out;
+#ifdef CD_BUILD_ASSET_DIR
+  out.emplace_back(CD_BUILD_ASSET_DIR);
+#endif
+#ifdef CD_SOURCE_ASSET_DIR
+  out.emplace_back(CD_SOURCE_ASSET_DIR);
+#endif
+  std::error_code ec;
+  std::erase_if(out, [&](const auto& p) { return !std::filesystem::is_directory(p, ec); });
+  return out;
+}
+
+void Resources::setRoots(std::vector<std::filesystem::path> roots) {
+  rootList() = std::move(roots);
+  clearCache();
+}
+
+const std::vector<std::filesystem::path>& Resources::roots() { return rootList(); }
+
+bool Resources::isValidPath(std::string_view path) {
+  if (path.empty() || path.front() == '/' || path.back() == '/') return false;
+  if (path.find_first_of(std::string_view("\\:\0", 3)) != std::string_view::npos) return false;
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    const std::size_t end = std::min(path.find('/', start), path.size());
+    const std::string_view seg = path.substr(start, end - start);
+    if (seg.empty() || seg == "." || seg == "..") return false;
+    start = end + 1;
+  }
+  return true;
+}
+
+std::optional<std::filesystem::path> Resources::locate(std::string_view path,
+                                                       std::span<const std::string_view> extensions) {
+  std::error_code ec;
+  for (const auto& root : roots())
+    for (std::string_view ext : extensions) {
+      std::filesystem::path candidate = root / (std::string(path) + std::string(ext));
+      if (std::filesystem::is_regular_file(candidate, ec)) return candidate;
+    }
+  return std::nullopt;
+}
+
+std::map<Resources::Key, std::shared_ptr<const void>>& Resources::cache() {
+  static std::map<Key, std::shared_ptr<const void>> c;
+  return c;
+}
+
+void Resources::clearCache() { cache().clear(); }
+
+void Resources::reportFailure(std::string_view kind, std::string_view path, const std::string& reason) {
+  Log::errorOnce(std::string(kind) + ":" + std::string(path),
+                 "cannot load " + std::string(kind) + " \"" + std::string(path) + "\": " + reason);
+}
+
+bool Resources::readText(const std::filesystem::path& file, std::string& out) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream buf;
+  buf << in.rdbuf();
+  if (in.bad()) return false;
+  out = buf.str();
+  return true;
+}
+
+std::span<const std::string_view> TextAsset::extensions() {
+  static constexpr std::array<std::string_view, 3> exts{".xml", ".txt", ".json"};
+  return exts;
+}
+
+std::shared_ptr<TextAsset> TextAsset::load(const std::filesystem::path& file, std::string_view, std::string& error) {
+  auto asset = std::make_shared<TextAsset>();
+  if (!Resources::readText(file, asset->text)) {
+    error = "cannot read " + file.string();
+    return nullptr;
+  }
+  asset->file = file.string();
+  return asset;
+}
+
+} // namespace platform

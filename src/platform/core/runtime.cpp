@@ -1,0 +1,340 @@
+#include "platform/core/runtime.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "platform/core/log.h"
+#include "platform/core/scene_loader.h"
+#include "platform/core/time.h"
+
+namespace platform {
+namespace {
+Runtime* g_current = nullptr;
+constexpr int kMaxFixedStepsPerFrame = 8; // past this a slow frame drops physics time
+} // namespace
+
+Runtime::Runtime(ProjectSettings settings)
+    : settings_(std::move(settings)), kept_(std::make_unique<Scene>("DontDestroyOnLoad")),
+      active_(std::make_unique<Scene>("")), previous_(g_current) {
+  g_current = this;
+  Time::deltaTime_ = 0;
+  Time::time_ = 0;
+  Time::frameCount_ = 0;
+  Time::fixedDeltaTime_ = settings_.fixedTimeStep;
+}
+
+Runtime::~Runtime() {
+  destroyScene(*active_);
+  destroyScene(*kept_);
+  g_current = previous_;
+}
+
+Runtime* Runtime::current() { return g_current; }
+
+// --- objects ---------------------------------------------------------------------------------
+
+std::unique_ptr<GameObject> Runtime::createDetached(std::string name) {
+  return std::unique_ptr<GameObject>(new GameObject(*this, std::move(name)));
+}
+
+GameObject* Runtime::createObject(std::string name, GameObject* parent) {
+  return adopt(createDetached(std::move(name)), parent);
+}
+
+GameObject* Runtime::adopt(std::unique_ptr<GameObject> detached, GameObject* parent) {
+  GameObject* obj = detached.get();
+  if (parent && (parent->isDestroyed() || !parent->scene_)) parent = nullptr;
+  if (parent) {
+    obj->parent_ = parent;
+    obj->setSceneRecursive(parent->scene_);
+    parent->children_.push_back(std::move(detached));
+  } else {
+    obj->parent_ = nullptr;
+    obj->setSceneRecursive(active_.get());
+    active_->roots_.push_back(std::move(detached));
+  }
+  obj->transform_.markDirty();
+  structureChanged();
+  obj->refreshActive(parent ? parent->activeInHierarchy_ : true);
+  return obj;
+}
+
+std::unique_ptr<GameObject> Runtime::detach(GameObject& object) {
+  auto& siblings = object.parent_ ? object.parent_->children_ : object.scene_->roots_;
+  auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& p) { return p.get() == &object; });
+  assert(it != siblings.end());
+  std::unique_ptr<GameObject> owned = std::move(*it);
+  siblings.erase(it);
+  structureChanged();
+  return owned;
+}
+
+void Runtime::dontDestroyOnLoad(GameObject& object) {
+  // Only a root can be kept; a child is kept with its root, as the player would expect.
+  GameObject* root = &object;
+  while (root->parent_) root = root->parent_;
+  if (root->scene_ == kept_.get() || !root->scene_ || root->isDestroyed()) return;
+  std::unique_ptr<GameObject> owned = detach(*root);
+  root->setSceneRecursive(kept_.get());
+  kept_->roots_.push_back(std::move(owned));
+  structureChanged();
+}
+
+GameObject* Runtime::find(std::string_view path) const {
+  const auto slash = path.find('/');
+  const std::string_view first = path.substr(0, slash);
+  for (const Scene* scene : {kept_.get(), active_.get()})
+    for (const auto& root : scene->roots_) {
+      if (root->isDestroyed() || !root->activeInHierarchy_ || root->name_ != first) continue;
+      if (slash == std::string_view::npos) return root.get();
+      GameObject* found = root->findChild(path.substr(slash + 1));
+      if (found && found->activeInHierarchy_) return found;
+    }
+  return nullptr;
+}
+
+// --- lifecycle -------------------------------------------------------------------------------
+
+void Runtime::syncComponent(Component& c) {
+  if (c.isDestroyed()) return;
+  if (!c.awoken_ && c.owner_->activeInHierarchy_) {
+    c.awoken_ = true;
+    c.Awake();
+  }
+  const bool shouldRun = c.isActiveAndEnabled() && c.awoken_;
+  if (shouldRun && !c.enableDelivered_) {
+    c.enableDelivered_ = true;
+    c.OnEnable();
+    queueStart(c);
+  } else if (!shouldRun && c.enableDelivered_) {
+    c.enableDelivered_ = false;
+    c.OnDisable();
+  }
+}
+
+void Runtime::queueStart(Component& c) {
+  if (c.started_ || c.startQueued_) return;
+  c.startQueued_ = true;
+  pendingStarts_.emplace_back(&c);
+}
+
+void Runtime::runPendingStarts() {
+  // Starts queued while these run (objects made in a Start) wait for the next frame.
+  std::vector<Ref<Component>> batch;
+  batch.swap(pendingStarts_);
+  for (auto& ref : batch) {
+    Component* c = ref.get();
+    if (!c) continue;
+    c->startQueued_ = false;
+    if (!c->started_ && c->enableDelivered_) {
+      c->started_ = true;
+      c->Start();
+    }
+  }
+}
+
+void Runtime::destroy(GameObject& object, float delaySeconds) {
+  if (object.isDestroyed()) return;
+  if (delaySeconds > 0) {
+    dying_.push_back({&object, object.lifeline(), true, Time::time() + delaySeconds});
+    return;
+  }
+  markTreeDestroyed(object);
+  dying_.push_back({&object, object.lifeline(), true, -std::numeric_limits<float>::infinity()});
+  structureChanged();
+}
+
+void Runtime::destroy(Component& component, float delaySeconds) {
+  if (component.isDestroyed()) return;
+  const float due = delaySeconds > 0 ? Time::time() + delaySeconds : -std::numeric_limits<float>::infinity();
+  if (delaySeconds <= 0) component.markDestroyed();
+  dying_.push_back({&component, component.lifeline(), false, due});
+  structureChanged();
+}
+
+void Runtime::markTreeDestroyed(GameObject& object) {
+  object.markDestroyed();
+  for (auto& c : object.components_) c->markDestroyed();
+  for (auto& child : object.children_) markTreeDestroyed(*child);
+}
+
+void Runtime::deliverTeardown(Component& c) {
+  if (c.destroyDelivered_) return;
+  c.destroyDelivered_ = true;
+  if (c.enableDelivered_) {
+    c.enableDelivered_ = false;
+    c.OnDisable();
+  }
+  if (c.awoken_) c.OnDestroy();
+}
+
+void Runtime::deliverTeardown(GameObject& object) {
+  for (std::size_t i = 0; i < object.components_.size(); ++i) deliverTeardown(*object.components_[i]);
+  for (std::size_t i = 0; i < object.children_.size(); ++i) deliverTeardown(*object.children_[i]);
+}
+
+void Runtime::processDestruction(bool all) {
+  // Teardown hooks may destroy more; keep going until nothing due is left.
+  for (int round = 0; round < 64; ++round) {
+    std::vector<Dying> due;
+    auto notDue = [&](const Dying& d) { return !all && d.dueTime > Time::time(); };
+    auto split = std::stable_partition(dying_.begin(), dying_.end(), notDue);
+    due.assign(std::make_move_iterator(split), std::make_move_iterator(dying_.end()));
+    dying_.erase(split, dying_.end());
+    if (due.empty()) return;
+    for (const Dying& d : due) {
+      if (!d.life->exists) continue;
+      if (d.isObject) {
+        auto& obj = *static_cast<GameObject*>(d.target);
+        markTreeDestroyed(obj);
+        deliverTeardown(obj);
+      } else {
+        auto& c = *static_cast<Component*>(d.target);
+        c.markDestroyed();
+        deliverTeardown(c);
+      }
+    }
+    for (const Dying& d : due) {
+      if (!d.life->exists) continue;
+      if (d.isObject) freeObject(*static_cast<GameObject*>(d.target));
+      else freeComponent(*static_cast<Component*>(d.target));
+    }
+  }
+  Log::error("destruction did not settle after 64 rounds; ", dying_.size(), " objects left for the next frame");
+}
+
+void Runtime::freeObject(GameObject& object) {
+  if (object.scene_) {
+    detach(object).reset();
+  } else {
+    Log::error("cannot free \"", object.name_, "\": it is not in a scene");
+  }
+}
+
+void Runtime::freeComponent(Component& component) {
+  auto& list = component.owner_->components_;
+  auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &component; });
+  if (it != list.end()) list.erase(it);
+  structureChanged();
+}
+
+void Runtime::destroyScene(Scene& scene) {
+  for (int round = 0; round < 8 && !scene.roots_.empty(); ++round) {
+    for (auto& root : scene.roots_) markTreeDestroyed(*root);
+    for (std::size_t i = 0; i < scene.roots_.size(); ++i) deliverTeardown(*scene.roots_[i]);
+    std::vector<std::unique_ptr<GameObject>> doomed;
+    doomed.swap(scene.roots_);
+    doomed.clear();
+  }
+  structureChanged();
+}
+
+// --- scenes ----------------------------------------------------------------------------------
+
+void Runtime::LoadScene(std::string name) { pendingScene_ = std::move(name); }
+
+bool Runtime::loadSceneNow(const std::string& name) {
+  BuildResult built = buildSceneFile(*this, name);
+  if (!built.ok()) {
+    Log::error("scene \"", name, "\" not loaded: ", built.error);
+    sceneLoadFailed_ = true;
+    return false;
+  }
+  destroyScene(*active_);
+  // Objects whose teardown was pending belonged to the old scene or are kept; drop the former.
+  std::erase_if(dying_, [](const Dying& d) { return !d.life->exists; });
+  active_ = std::make_unique<Scene>(name);
+  std::vector<GameObject*> roots;
+  for (auto& root : built.roots) {
+    root->setSceneRecursive(active_.get());
+    root->transform_.markDirty();
+    roots.push_back(root.get());
+    active_->roots_.push_back(std::move(root));
+  }
+  structureChanged();
+  for (GameObject* root : roots)
+    if (!root->isDestroyed()) root->refreshActive(true);
+  return true;
+}
+
+// --- frames ----------------------------------------------------------------------------------
+
+void Runtime::collectOrder(GameObject& object) {
+  for (auto& c : object.components_) order_.push_back(c.get());
+  for (auto& child : object.children_) collectOrder(*child);
+}
+
+void Runtime::rebuildOrder() {
+  order_.clear();
+  for (Scene* scene : {kept_.get(), active_.get()})
+    for (auto& root : scene->roots_) collectOrder(*root);
+  orderDirty_ = false;
+}
+
+void Runtime::frame(float deltaSeconds) {
+  Time::deltaTime_ = deltaSeconds;
+  Time::time_ += deltaSeconds;
+
+  if (!pendingScene_.empty()) {
+    std::string name;
+    name.swap(pendingScene_);
+    loadSceneNow(name);
+  }
+
+  input_.beginFrame();
+  if (hooks_.sampleInput) hooks_.sampleInput();
+
+  runPendingStarts();
+
+  if (hooks_.fixedStep) {
+    fixedAccumulator_ += deltaSeconds;
+    int steps = 0;
+    while (fixedAccumulator_ >= Time::fixedDeltaTime_ && steps < kMaxFixedStepsPerFrame) {
+      hooks_.fixedStep(Time::fixedDeltaTime_);
+      fixedAccumulator_ -= Time::fixedDeltaTime_;
+      ++steps;
+    }
+    if (steps == kMaxFixedStepsPerFrame) fixedAccumulator_ = 0;
+  }
+
+  if (orderDirty_) rebuildOrder();
+  // Deletion waits for the end of the frame, so these pointers stay valid; state is re-read
+  // per call because earlier updates may disable or destroy later components.
+  const std::size_t n = order_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Component* c = order_[i];
+    if (c->started_ && c->enableDelivered_ && !c->isDestroyed()) c->Update();
+  }
+  for (std::size_t i = 0; i < n; ++i) {
+    Component* c = order_[i];
+    if (c->started_ && c->enableDelivered_ && !c->isDestroyed()) c->LateUpdate();
+  }
+
+  if (hooks_.render) hooks_.render();
+
+  processDestruction(false);
+  ++Time::frameCount_;
+}
+
+void Runtime::sendApplicationFocus(bool hasFocus) {
+  if (orderDirty_) rebuildOrder();
+  const std::vector<Component*> snapshot = order_;
+  for (Component* c : snapshot)
+    if (c->enableDelivered_ && !c->isDestroyed()) c->OnApplicationFocus(hasFocus);
+}
+
+// --- static helpers --------------------------------------------------------------------------
+
+void Destroy(GameObject* object, float delaySeconds) {
+  if (object && Runtime::current()) Runtime::current()->destroy(*object, delaySeconds);
+}
+
+void Destroy(Component* component, float delaySeconds) {
+  if (component && Runtime::current()) Runtime::current()->destroy(*component, delaySeconds);
+}
+
+void DontDestroyOnLoad(GameObject* object) {
+  if (object && Runtime::current()) Runtime::current()->dontDestroyOnLoad(*object);
+}
+
+} // namespace platform

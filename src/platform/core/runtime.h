@@ -1,0 +1,141 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/game_object.h"
+#include "platform/core/project_settings.h"
+#include "platform/core/scene.h"
+#include "platform/input/input.h"
+
+namespace platform {
+
+/// Work done by a backend at its place in the frame (input sampling, physics, render).
+struct FrameHooks {
+  std::function<void()> sampleInput;           // step 2, after the input snapshot was cleared
+  std::function<void(float)> fixedStep;        // step 4, once per physics step (seconds)
+  std::function<void()> render;                // step 7
+};
+
+/// Owns every game object: the loaded scene and the kept scene. Runs frames in this order:
+/// pending scene load, input, pending Starts, fixed steps, Update, LateUpdate, render,
+/// end-of-frame destruction. One runtime is current at a time (game code's static helpers
+/// such as Destroy or FindObjectOfType use it).
+class Runtime {
+public:
+  explicit Runtime(ProjectSettings settings = {});
+  ~Runtime();
+  Runtime(const Runtime&) = delete;
+  Runtime& operator=(const Runtime&) = delete;
+
+  static Runtime* current();
+
+  // Objects.
+  /// New active object at the root of the loaded scene, or under `parent`.
+  GameObject* createObject(std::string name, GameObject* parent = nullptr);
+  /// An object outside every scene: no lifecycle hooks run until it is adopted.
+  std::unique_ptr<GameObject> createDetached(std::string name);
+  /// Places a detached object into the loaded scene (or under `parent`) and activates it.
+  GameObject* adopt(std::unique_ptr<GameObject> detached, GameObject* parent = nullptr);
+  /// Gone for handles at once (or after `delaySeconds`); freed at the end of that frame.
+  void destroy(GameObject& object, float delaySeconds = 0);
+  void destroy(Component& component, float delaySeconds = 0);
+  void dontDestroyOnLoad(GameObject& object);
+  /// First component of type T on an active object of a loaded scene (kept scene first).
+  template <class T> T* findObjectOfType() const;
+  /// Active object by absolute path ("Canvas/Panel/Button").
+  GameObject* find(std::string_view path) const;
+
+  // Scenes.
+  /// Loads assets/Scenes/<name>.json at the start of the next frame.
+  void LoadScene(std::string name);
+  bool hasPendingSceneLoad() const { return !pendingScene_.empty(); }
+  /// Builds a scene now; on failure logs the reason, keeps the current scene, returns false.
+  bool loadSceneNow(const std::string& name);
+  /// True once a scene load has failed (a headless run then exits non-zero).
+  bool sceneLoadFailed() const { return sceneLoadFailed_; }
+  Scene& activeScene() { return *active_; }
+  Scene& keptScene() { return *kept_; }
+
+  // Frames.
+  void frame(float deltaSeconds);
+  FrameHooks& hooks() { return hooks_; }
+  InputState& input() { return input_; }
+  const InputState& input() const { return input_; }
+  void sendApplicationFocus(bool hasFocus);
+  void requestQuit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
+
+  const ProjectSettings& settings() const { return settings_; }
+
+private:
+  friend class GameObject;
+  friend class Component;
+
+  struct Dying {
+    Object* target;                              // valid while `life->exists`
+    std::shared_ptr<detail::Lifeline> life;
+    bool isObject;
+    float dueTime;                               // seconds of game time
+  };
+
+  void structureChanged() { orderDirty_ = true; }
+  /// Runs whichever of Awake, OnEnable and OnDisable the component's state now calls for.
+  void syncComponent(Component& c);
+  void queueStart(Component& c);
+  void runPendingStarts();
+  void rebuildOrder();
+  void collectOrder(GameObject& object);
+  void processDestruction(bool all);
+  void freeObject(GameObject& object);
+  void freeComponent(Component& component);
+  void destroyScene(Scene& scene);
+  void markTreeDestroyed(GameObject& object);
+  void deliverTeardown(GameObject& object);
+  void deliverTeardown(Component& component);
+  std::unique_ptr<GameObject> detach(GameObject& object);
+  template <class T> static T* findIn(const GameObject& object);
+
+  ProjectSettings settings_;
+  std::unique_ptr<Scene> kept_;
+  std::unique_ptr<Scene> active_;
+  std::string pendingScene_;
+  bool sceneLoadFailed_ = false;
+  bool quitRequested_ = false;
+  FrameHooks hooks_;
+  InputState input_;
+  float fixedAccumulator_ = 0;
+  std::vector<Ref<Component>> pendingStarts_;
+  std::vector<Dying> dying_;
+  std::vector<Component*> order_;                // hierarchy order; rebuilt when dirty
+  bool orderDirty_ = true;
+  Runtime* previous_ = nullptr;
+};
+
+template <class T> T* Runtime::findIn(const GameObject& object) {
+  if (object.isDestroyed() || !object.activeInHierarchy()) return nullptr;
+  if (T* t = object.GetComponent<T>()) return t;
+  for (std::size_t i = 0; i < object.childCount(); ++i)
+    if (T* t = findIn<T>(object.child(i))) return t;
+  return nullptr;
+}
+
+template <class T> T* Runtime::findObjectOfType() const {
+  for (const Scene* scene : {kept_.get(), active_.get()})
+    for (std::size_t i = 0; i < scene->rootCount(); ++i)
+      if (T* t = findIn<T>(scene->root(i))) return t;
+  return nullptr;
+}
+
+// Game code's static helpers, over the current runtime.
+void Destroy(GameObject* object, float delaySeconds = 0);
+void Destroy(Component* component, float delaySeconds = 0);
+void DontDestroyOnLoad(GameObject* object);
+template <class T> T* FindObjectOfType() {
+  Runtime* rt = Runtime::current();
+  return rt ? rt->findObjectOfType<T>() : nullptr;
+}
+
+} // namespace platform

@@ -1,0 +1,106 @@
+#include "platform/input/input_timeline.h"
+
+#include <algorithm>
+#include <charconv>
+#include <sstream>
+
+namespace platform {
+namespace {
+
+bool parseInt(std::string_view s, int& out) {
+  auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && ptr == s.data() + s.size();
+}
+
+bool parseFloat(const std::string& s, float& out) {
+  std::istringstream in(s);
+  in.imbue(std::locale::classic());
+  in >> out;
+  return !in.fail() && in.eof() && std::isfinite(out);
+}
+
+std::optional<KeyCode> parseKey(std::string_view s) {
+  if (s == "escape") return KeyCode::Escape;
+  if (s == "backspace") return KeyCode::Backspace;
+  if (s == "space") return KeyCode::Space;
+  return std::nullopt;
+}
+
+} // namespace
+
+void InputTimeline::add(TimelineEvent event) {
+  auto at = std::upper_bound(events_.begin(), events_.end(), event.frame,
+                             [](int frame, const TimelineEvent& e) { return frame < e.frame; });
+  events_.insert(at, event);
+}
+
+std::vector<TimelineEvent> InputTimeline::eventsAt(int frame) const {
+  auto lo = std::lower_bound(events_.begin(), events_.end(), frame,
+                             [](const TimelineEvent& e, int f) { return e.frame < f; });
+  std::vector<TimelineEvent> out;
+  for (auto it = lo; it != events_.end() && it->frame == frame; ++it) out.push_back(*it);
+  return out;
+}
+
+int InputTimeline::lastFrame() const { return events_.empty() ? -1 : events_.back().frame; }
+
+std::optional<InputTimeline> InputTimeline::parse(std::string_view text, const std::string& source,
+                                                  std::string& error) {
+  InputTimeline timeline;
+  int lineNo = 0, lastFrame = 0;
+  std::istringstream in{std::string(text)};
+  std::string line;
+  auto fail = [&](const std::string& reason) {
+    error = source + ":" + std::to_string(lineNo) + ": " + reason;
+    return std::nullopt;
+  };
+  while (std::getline(in, line)) {
+    ++lineNo;
+    if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+    std::istringstream words(line);
+    std::vector<std::string> w;
+    for (std::string s; words >> s;) w.push_back(s);
+    if (w.empty()) continue;
+
+    TimelineEvent e;
+    if (!parseInt(w[0], e.frame) || e.frame < 0) return fail("\"" + w[0] + "\" is not a frame number");
+    if (e.frame < lastFrame) return fail("frame " + w[0] + " comes before frame " + std::to_string(lastFrame));
+    lastFrame = e.frame;
+    if (w.size() < 2) return fail("missing the event after the frame number");
+    const std::string& verb = w[1];
+
+    if (verb == "press" || verb == "move" || verb == "release" || verb == "tap") {
+      if (w.size() != 4) return fail(verb + " takes an x and a y");
+      if (!parseFloat(w[2], e.position.x) || !parseFloat(w[3], e.position.y))
+        return fail("\"" + w[2] + " " + w[3] + "\" is not a position");
+      if (verb == "tap") {
+        e.kind = TimelineEvent::Kind::Press;
+        timeline.add(e);
+        e.frame += 1;
+        e.kind = TimelineEvent::Kind::Release;
+      } else {
+        e.kind = verb == "press" ? TimelineEvent::Kind::Press
+                 : verb == "move" ? TimelineEvent::Kind::Move
+                                  : TimelineEvent::Kind::Release;
+      }
+      timeline.add(e);
+    } else if (verb == "key" || verb == "keydown" || verb == "keyup") {
+      if (w.size() != 3) return fail(verb + " takes one key name");
+      auto key = parseKey(w[2]);
+      if (!key) return fail("unknown key \"" + w[2] + "\" (escape, backspace, space)");
+      e.key = *key;
+      e.kind = verb == "keyup" ? TimelineEvent::Kind::KeyUp : TimelineEvent::Kind::KeyDown;
+      timeline.add(e);
+      if (verb == "key") {
+        e.frame += 1;
+        e.kind = TimelineEvent::Kind::KeyUp;
+        timeline.add(e);
+      }
+    } else {
+      return fail("unknown event \"" + verb + "\"");
+    }
+  }
+  return timeline;
+}
+
+} // namespace platform

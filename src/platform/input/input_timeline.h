@@ -1,0 +1,42 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/input/input.h"
+
+namespace platform {
+
+/// A scripted input event, applied at the start of frame `frame` (the first frame is 0).
+struct TimelineEvent {
+  enum class Kind { Press, Move, Release, KeyDown, KeyUp };
+  int frame = 0;
+  Kind kind = Kind::Press;
+  Vector2 position;               // virtual-screen units (800 x 480), origin bottom-left
+  KeyCode key = KeyCode::Escape;
+};
+
+/// Presses, moves, releases and keys by frame, as `--input FILE` reads them. One event a line:
+///   <frame> press|move|release <x> <y>
+///   <frame> tap <x> <y>              press at <frame>, release at <frame> + 1
+///   <frame> key|keydown|keyup escape|backspace|space   ("key" is down, then up a frame later)
+/// '#' starts a comment; blank lines are ignored. Frames must not go backwards.
+class InputTimeline {
+public:
+  /// Parses the text; on failure `error` reads "<source>:<line>: <reason>".
+  static std::optional<InputTimeline> parse(std::string_view text, const std::string& source, std::string& error);
+
+  void add(TimelineEvent event);
+  /// Events of one frame, in file order.
+  std::vector<TimelineEvent> eventsAt(int frame) const;
+  const std::vector<TimelineEvent>& events() const { return events_; }
+  /// The last frame that has an event, or -1.
+  int lastFrame() const;
+
+private:
+  std::vector<TimelineEvent> events_; // sorted by frame, stable
+};
+
+} // namespace platform

@@ -1,0 +1,55 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace platform {
+
+/// Storage behind `Prefs`: 32-bit integers under text keys.
+class PrefsBackend {
+public:
+  virtual ~PrefsBackend() = default;
+  virtual std::optional<std::int32_t> get(std::string_view key) const = 0;
+  /// Writes and commits one value. Returns false (and logs) if the store refused it.
+  virtual bool set(std::string_view key, std::int32_t value) = 0;
+  /// True when the key is gone afterwards (also if it never existed); false if refused.
+  virtual bool remove(std::string_view key) = 0;
+  /// Makes every committed write durable (a checkpoint for a journalled store).
+  virtual void flush() = 0;
+  /// Every key and value, ordered by key; for tests and tools.
+  virtual std::vector<std::pair<std::string, std::int32_t>> all() const = 0;
+};
+
+/// The system's per-user folder for the game's saves (SDL's pref path); empty if unknown.
+std::filesystem::path defaultDataDir();
+
+/// Keeps values in memory only; the store tests and flows use.
+std::unique_ptr<PrefsBackend> makeMemoryPrefs();
+
+/// Opens (or creates) the SQLite progress store at `file`. A file that cannot be read as a
+/// database or fails its integrity check is renamed aside (the new name says "corrupt"), one line is
+/// logged, and a fresh store is created in its place. Returns null only when no store at all
+/// can be created there (an unwritable folder); the caller then falls back to memory.
+std::unique_ptr<PrefsBackend> openSqlitePrefs(const std::filesystem::path& file);
+
+/// The game's persistent preference store: static, like the game's own holders.
+/// Missing keys read as the default (0).
+class Prefs {
+public:
+  static std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0);
+  static void SetInt(std::string_view key, std::int32_t value);
+  static bool HasKey(std::string_view key);
+  static void DeleteKey(std::string_view key);
+  static void Save();
+
+  /// Installs the backend; the previous one is flushed and closed. Null installs memory.
+  static void setBackend(std::unique_ptr<PrefsBackend> backend);
+  static PrefsBackend& backend();
+};
+
+} // namespace platform

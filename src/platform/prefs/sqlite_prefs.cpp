@@ -1,0 +1,396 @@
+#include "platform/core/log.h"
+#include "platform/prefs/prefs.h"
+
+#include <sqlite3.h>
+
+#include <array>
+#include <chrono>
+#include <ctime>
+#include <limits>
+#include <system_error>
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct DbClose {
+  void operator()(sqlite3* db) const noexcept { sqlite3_close_v2(db); }
+};
+struct StmtFinalize {
+  void operator()(sqlite3_stmt* stmt) const noexcept { sqlite3_finalize(stmt); }
+};
+// Not an owner: hands a kept statement back ready for its next use on every return path.
+struct StmtRewind {
+  void operator()(sqlite3_stmt* stmt) const noexcept {
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+  }
+};
+using DbHandle = std::unique_ptr<sqlite3, DbClose>;
+using StmtHandle = std::unique_ptr<sqlite3_stmt, StmtFinalize>;
+using StmtUse = std::unique_ptr<sqlite3_stmt, StmtRewind>;
+
+// Long enough to ride out a second game instance's commit, short enough not to freeze a frame
+// for long when the file stays locked.
+constexpr int kBusyTimeoutMs = 500;
+
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL)";
+constexpr const char* kSelect = "SELECT value FROM prefs WHERE key = ?1";
+constexpr const char* kUpsert = "INSERT INTO prefs(key, value) VALUES(?1, ?2) "
+                                "ON CONFLICT(key) DO UPDATE SET value = excluded.value";
+constexpr const char* kDelete = "DELETE FROM prefs WHERE key = ?1";
+constexpr const char* kList = "SELECT key, value FROM prefs ORDER BY key";
+
+// SQLite wants UTF-8 file names on every platform; path::string() is the ANSI page on Windows.
+std::string utf8(const fs::path& path) {
+  const std::u8string text = path.u8string();
+  return {reinterpret_cast<const char*>(text.data()), text.size()};
+}
+
+std::string shown(const fs::path& path) { return "\"" + utf8(path) + "\""; }
+
+enum class Problem { Corrupt, Unavailable };
+
+// Only a damaged file is moved aside; a locked, read-only or missing one is left alone.
+Problem classify(int rc) {
+  const int primary = rc & 0xff;
+  return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB ? Problem::Corrupt
+                                                               : Problem::Unavailable;
+}
+
+struct Failure {
+  Problem problem;
+  std::string reason;
+};
+
+Failure sqliteFailure(sqlite3* db, int rc) {
+  return {classify(rc), db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)};
+}
+
+std::string oneLine(std::string text) {
+  for (char& c : text)
+    if (c == '\n' || c == '\r') c = ' ';
+  return text;
+}
+
+std::string columnText(sqlite3_stmt* stmt, int column) {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+  if (!text) return {};
+  return {text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, column))};
+}
+
+int bindKey(sqlite3_stmt* stmt, std::string_view key) {
+  // A default string_view has no data pointer, which SQLite would bind as NULL: a key that
+  // never matches and never conflicts.
+  const char* text = key.data() ? key.data() : "";
+  return sqlite3_bind_text64(stmt, 1, text, key.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+}
+
+// Runs a fixed statement and returns its first column of its first row ("" when no row).
+std::optional<Failure> queryText(sqlite3* db, const char* sql, std::string& out) {
+  sqlite3_stmt* raw = nullptr;
+  int rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
+  const StmtHandle stmt(raw);
+  if (rc != SQLITE_OK) return sqliteFailure(db, rc);
+  out.clear();
+  bool first = true;
+  while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
+    if (first) out = columnText(raw, 0);
+    first = false;
+  }
+  if (rc != SQLITE_DONE) return sqliteFailure(db, rc);
+  return std::nullopt;
+}
+
+std::optional<Failure> execute(sqlite3* db, const char* sql) {
+  std::string ignored;
+  return queryText(db, sql, ignored);
+}
+
+// The statements are written against exactly this table; anything else would make every
+// write fail (no key to conflict on) or read the wrong thing.
+std::optional<Failure> checkTableShape(sqlite3* db, bool& tableExists) {
+  sqlite3_stmt* raw = nullptr;
+  int rc = sqlite3_prepare_v2(
+      db, "SELECT name, type, \"notnull\", pk FROM pragma_table_info('prefs')", -1, &raw,
+      nullptr);
+  const StmtHandle stmt(raw);
+  if (rc != SQLITE_OK) return sqliteFailure(db, rc);
+  bool keyOk = false;
+  bool valueOk = false;
+  int columns = 0;
+  std::string seen;
+  while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
+    const std::string name = columnText(raw, 0);
+    const std::string type = columnText(raw, 1);
+    const bool notNull = sqlite3_column_int(raw, 2) != 0;
+    const int pk = sqlite3_column_int(raw, 3);
+    ++columns;
+    seen += (seen.empty() ? "" : ", ") + name + " " + type;
+    if (sqlite3_stricmp(name.c_str(), "key") == 0)
+      keyOk = sqlite3_stricmp(type.c_str(), "TEXT") == 0 && pk == 1;
+    else if (sqlite3_stricmp(name.c_str(), "value") == 0)
+      valueOk = sqlite3_stricmp(type.c_str(), "INTEGER") == 0 && notNull && pk == 0;
+  }
+  if (rc != SQLITE_DONE) return sqliteFailure(db, rc);
+  tableExists = columns > 0;
+  if (tableExists && !(columns == 2 && keyOk && valueOk))
+    return Failure{Problem::Corrupt, "its prefs table has the wrong shape (" + seen + ")"};
+  return std::nullopt;
+}
+
+std::optional<Failure> prepareKept(sqlite3* db, const char* sql, StmtHandle& out) {
+  sqlite3_stmt* raw = nullptr;
+  const int rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+  out.reset(raw);
+  if (rc != SQLITE_OK) return sqliteFailure(db, rc);
+  return std::nullopt;
+}
+
+class SqlitePrefs final : public PrefsBackend {
+public:
+  struct Opened {
+    std::unique_ptr<SqlitePrefs> store;
+    Failure failure;
+  };
+
+  static Opened open(const fs::path& file) {
+    auto store = std::unique_ptr<SqlitePrefs>(new SqlitePrefs(file));
+    if (auto failure = store->connect()) return {nullptr, std::move(*failure)};
+    return {std::move(store), {}};
+  }
+
+  std::optional<std::int32_t> get(std::string_view key) const override {
+    const StmtUse use(select_.get());
+    if (const int rc = bindKey(use.get(), key); rc != SQLITE_OK) {
+      logReadError(rc);
+      return std::nullopt;
+    }
+    const int rc = sqlite3_step(use.get());
+    if (rc == SQLITE_DONE) return std::nullopt;
+    if (rc != SQLITE_ROW) {
+      logReadError(rc);
+      return std::nullopt;
+    }
+    return readValue(use.get(), 0, key);
+  }
+
+  bool set(std::string_view key, std::int32_t value) override {
+    const StmtUse use(upsert_.get());
+    int rc = bindKey(use.get(), key);
+    if (rc == SQLITE_OK) rc = sqlite3_bind_int(use.get(), 2, value);
+    if (rc == SQLITE_OK) rc = sqlite3_step(use.get());
+    if (rc == SQLITE_DONE) return true;
+    Log::error("progress store ", shown(file_), ": could not save \"", key, "\": ", sqlite3_errmsg(db_.get()));
+    return false;
+  }
+
+  // Success means the key is gone afterwards, whether or not it was there.
+  bool remove(std::string_view key) override {
+    const StmtUse use(delete_.get());
+    int rc = bindKey(use.get(), key);
+    if (rc == SQLITE_OK) rc = sqlite3_step(use.get());
+    if (rc == SQLITE_DONE) return true;
+    Log::error("progress store ", shown(file_), ": could not delete \"", key, "\": ", sqlite3_errmsg(db_.get()));
+    return false;
+  }
+
+  // Every commit is already durable (synchronous=FULL); this folds the journal into the file.
+  void flush() override {
+    const int rc =
+        sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+      Log::error("progress store ", shown(file_), ": checkpoint failed: ", sqlite3_errmsg(db_.get()));
+  }
+
+  std::vector<std::pair<std::string, std::int32_t>> all() const override {
+    std::vector<std::pair<std::string, std::int32_t>> out;
+    const StmtUse use(list_.get());
+    int rc;
+    while ((rc = sqlite3_step(use.get())) == SQLITE_ROW) {
+      std::string key = columnText(use.get(), 0);
+      if (const auto value = readValue(use.get(), 1, key)) out.emplace_back(std::move(key), *value);
+    }
+    if (rc != SQLITE_DONE) logReadError(rc);
+    return out;
+  }
+
+private:
+  explicit SqlitePrefs(fs::path file) : file_(std::move(file)) {}
+
+  std::optional<Failure> connect() {
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(utf8(file_).c_str(), &raw,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    db_.reset(raw);
+    if (rc != SQLITE_OK) return sqliteFailure(raw, rc);
+    sqlite3* db = raw;
+
+    // Until the file has passed its checks, closing must not checkpoint: a file that gets moved
+    // aside keeps exactly the bytes it had, journal included.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+
+    std::string check;
+    // The first problem is enough to decide, and keeps the log to one line.
+    if (auto failure = queryText(db, "PRAGMA quick_check(1)", check)) return failure;
+    if (check != "ok") return Failure{Problem::Corrupt, "integrity check failed: " + oneLine(check)};
+    if (sqlite3_db_readonly(db, "main") == 1)
+      return Failure{Problem::Unavailable, "the file is read-only"};
+
+    bool tableExists = false;
+    if (auto failure = checkTableShape(db, tableExists)) return failure;
+
+    std::string mode;
+    if (auto failure = queryText(db, "PRAGMA journal_mode=WAL", mode)) return failure;
+    if (sqlite3_stricmp(mode.c_str(), "wal") != 0)
+      Log::warning("progress store ", shown(file_), ": journal stays \"", mode, "\" (WAL refused)");
+    if (auto failure = execute(db, "PRAGMA synchronous=FULL")) return failure;
+    if (!tableExists)
+      if (auto failure = execute(db, kCreateTable)) return failure;
+
+    for (const auto& [sql, stmt] : {std::pair{kSelect, &select_}, std::pair{kUpsert, &upsert_},
+                                    std::pair{kDelete, &delete_}, std::pair{kList, &list_}})
+      if (auto failure = prepareKept(db, sql, *stmt)) return failure;
+
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    return std::nullopt;
+  }
+
+  std::optional<std::int32_t> readValue(sqlite3_stmt* stmt, int column, std::string_view key) const {
+    if (sqlite3_column_type(stmt, column) == SQLITE_INTEGER) {
+      const sqlite3_int64 value = sqlite3_column_int64(stmt, column);
+      if (value >= std::numeric_limits<std::int32_t>::min() &&
+          value <= std::numeric_limits<std::int32_t>::max())
+        return static_cast<std::int32_t>(value);
+    }
+    const std::string name(key);
+    Log::errorOnce("prefs-value:" + utf8(file_) + ":" + name,
+                   "progress store " + shown(file_) + ": value of \"" + name +
+                       "\" is not a 32-bit integer; treating it as missing");
+    return std::nullopt;
+  }
+
+  // Reads can come every frame; one line per kind of failure is enough.
+  void logReadError(int rc) const {
+    const std::string message = sqlite3_errmsg(db_.get());
+    Log::errorOnce("prefs-read:" + utf8(file_) + ":" + std::to_string(rc),
+                   "progress store " + shown(file_) + ": read failed: " + message);
+  }
+
+  fs::path file_;
+  // Declared before the statements so it is closed after they are finalized.
+  DbHandle db_;
+  StmtHandle select_;
+  StmtHandle upsert_;
+  StmtHandle delete_;
+  StmtHandle list_;
+};
+
+constexpr std::array<const char*, 3> kSiblings = {"-wal", "-shm", "-journal"};
+
+fs::path withSuffix(const fs::path& file, const char* suffix) {
+  fs::path out = file;
+  out += suffix;
+  return out;
+}
+
+std::string localStamp() {
+  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  std::tm local{};
+#ifdef _WIN32
+  localtime_s(&local, &now);
+#else
+  localtime_r(&now, &local);
+#endif
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+  return text;
+}
+
+bool nameTaken(const fs::path& base) {
+  std::error_code ec;
+  if (fs::exists(fs::symlink_status(base, ec))) return true;
+  for (const char* suffix : kSiblings)
+    if (fs::exists(fs::symlink_status(withSuffix(base, suffix), ec))) return true;
+  return false;
+}
+
+// Moves the store and its journal files to one fresh "<stem>.corrupt-<time>[-N].db" name.
+// Nothing is ever deleted; if a move fails, the ones already made are undone.
+std::optional<fs::path> moveAside(const fs::path& file, std::string& error) {
+  const std::string prefix = utf8(file.stem()) + ".corrupt-" + localStamp();
+  fs::path target;
+  for (int n = 0; n < 1000 && target.empty(); ++n) {
+    const std::string name = prefix + (n == 0 ? "" : "-" + std::to_string(n)) + ".db";
+    const fs::path candidate = file.parent_path() / fs::path(std::u8string(name.begin(), name.end()));
+    if (!nameTaken(candidate)) target = candidate;
+  }
+  if (target.empty()) {
+    error = "no free name to move it to";
+    return std::nullopt;
+  }
+
+  std::vector<std::pair<fs::path, fs::path>> moved;
+  auto move = [&](const fs::path& from, const fs::path& to) {
+    std::error_code ec;
+    fs::rename(from, to, ec);
+    if (!ec) {
+      moved.emplace_back(from, to);
+      return true;
+    }
+    error = "cannot rename " + shown(from) + ": " + ec.message();
+    for (auto it = moved.rbegin(); it != moved.rend(); ++it) fs::rename(it->second, it->first, ec);
+    return false;
+  };
+  if (!move(file, target)) return std::nullopt;
+  for (const char* suffix : kSiblings) {
+    std::error_code ec;
+    const fs::path from = withSuffix(file, suffix);
+    if (fs::exists(fs::symlink_status(from, ec)) && !move(from, withSuffix(target, suffix)))
+      return std::nullopt;
+  }
+  return target;
+}
+
+} // namespace
+
+std::unique_ptr<PrefsBackend> openSqlitePrefs(const fs::path& file) {
+  std::error_code ec;
+  if (const fs::path folder = file.parent_path(); !folder.empty()) {
+    fs::create_directories(folder, ec);
+    if (ec) {
+      Log::error("progress store ", shown(file), ": cannot create its folder: ", ec.message());
+      return nullptr;
+    }
+  }
+
+  const bool existed = fs::exists(fs::symlink_status(file, ec));
+  SqlitePrefs::Opened first = SqlitePrefs::open(file);
+  if (first.store) return std::move(first.store);
+  if (!existed || first.failure.problem != Problem::Corrupt) {
+    Log::error("progress store ", shown(file), ": cannot open: ", first.failure.reason);
+    return nullptr;
+  }
+
+  std::string error;
+  const std::optional<fs::path> aside = moveAside(file, error);
+  if (!aside) {
+    Log::error("progress store ", shown(file), " is unusable (", first.failure.reason,
+               ") and could not be moved aside: ", error);
+    return nullptr;
+  }
+  Log::error("progress store ", shown(file), " is unusable (", first.failure.reason, "); moved it to ",
+             shown(*aside), " and starting a fresh one");
+
+  SqlitePrefs::Opened fresh = SqlitePrefs::open(file);
+  if (!fresh.store) {
+    Log::error("progress store ", shown(file), ": cannot create a fresh one: ", fresh.failure.reason);
+    return nullptr;
+  }
+  return std::move(fresh.store);
+}
+
+} // namespace platform

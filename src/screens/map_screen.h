@@ -1,0 +1,5 @@
+#pragma once
+#include "platform/core/component.h"
+
+/// Controller of the world map.
+class MapScreen : public platform::Component {};

@@ -1,0 +1,490 @@
+#include "platform/core/log.h"
+#include "platform/prefs/prefs.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <atomic>
+#include <cstdint>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <limits>
+#include <map>
+#include <random>
+#include <set>
+
+namespace fs = std::filesystem;
+using platform::Log;
+using platform::LogLevel;
+using platform::Prefs;
+using platform::PrefsBackend;
+using Entries = std::vector<std::pair<std::string, std::int32_t>>;
+
+namespace {
+
+constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+
+void writeBytes(const fs::path& file, const std::string& bytes) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out << bytes;
+  ASSERT_TRUE(out.good()) << "cannot write fixture " << file;
+}
+
+std::string readBytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The test's own connection, to look at the file from outside the store.
+class SqlFile {
+public:
+  explicit SqlFile(const fs::path& file) {
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open(file.string().c_str(), &raw);
+    db_.reset(raw);
+    EXPECT_EQ(rc, SQLITE_OK) << "cannot open " << file;
+  }
+
+  void exec(const std::string& sql) {
+    char* error = nullptr;
+    const int rc = sqlite3_exec(db_.get(), sql.c_str(), nullptr, nullptr, &error);
+    EXPECT_EQ(rc, SQLITE_OK) << sql << ": " << (error ? error : "");
+    sqlite3_free(error);
+  }
+
+  // First column of the first row, or "<none>".
+  std::string text(const std::string& sql) {
+    sqlite3_stmt* raw = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(db_.get(), sql.c_str(), -1, &raw, nullptr), SQLITE_OK)
+        << sql << ": " << sqlite3_errmsg(db_.get());
+    std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)> stmt(raw, &sqlite3_finalize);
+    if (!raw || sqlite3_step(raw) != SQLITE_ROW) return "<none>";
+    const auto* value = reinterpret_cast<const char*>(sqlite3_column_text(raw, 0));
+    return value ? value : "<null>";
+  }
+
+  // Closing then leaves the write-ahead journal unmerged, as a crash would.
+  void keepJournalOnClose() {
+    EXPECT_EQ(sqlite3_db_config(db_.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr), SQLITE_OK);
+  }
+
+private:
+  std::unique_ptr<sqlite3, decltype(&sqlite3_close_v2)> db_{nullptr, &sqlite3_close_v2};
+};
+
+// A fresh folder per test, the error lines logged during it, and the memory store put back.
+class PrefsFolderTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    static std::atomic<int> counter{0};
+    dir_ = fs::temp_directory_path() /
+           ("cd-prefs-" + std::to_string(std::random_device{}()) + "-" + std::to_string(++counter));
+    fs::create_directories(dir_);
+    file_ = dir_ / "progress.db";
+    Log::forgetOnceKeys();
+    Log::setSink([this](LogLevel level, const std::string& line) {
+      if (level == LogLevel::Error) errors_.push_back(line);
+    });
+  }
+
+  void TearDown() override {
+    Prefs::setBackend(nullptr);
+    Log::setSink({});
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+
+  std::vector<fs::path> asideFiles(const fs::path& folder) const {
+    std::vector<fs::path> out;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+      const std::string name = entry.path().filename().string();
+      if (name.find("corrupt") != std::string::npos && entry.path().extension() == ".db")
+        out.push_back(entry.path());
+    }
+    return out;
+  }
+
+  fs::path dir_;
+  fs::path file_;
+  std::vector<std::string> errors_;
+};
+
+// ---- Behaviour every backend shares ----
+
+struct BackendKind {
+  const char* name;
+  std::function<std::unique_ptr<PrefsBackend>(const fs::path&)> make;
+};
+
+void PrintTo(const BackendKind& kind, std::ostream* out) { *out << kind.name; }
+
+class PrefsContractTest : public PrefsFolderTest,
+                          public ::testing::WithParamInterface<BackendKind> {
+protected:
+  std::unique_ptr<PrefsBackend> make() {
+    auto store = GetParam().make(file_);
+    EXPECT_NE(store, nullptr);
+    return store;
+  }
+};
+
+TEST_P(PrefsContractTest, ValuesAndKeysComeBackExactly) {
+  const Entries cases = {
+      {"zero", 0},
+      {"negative", -17},
+      {"int32 min", kMin},
+      {"int32 max", kMax},
+      {"k'; DROP TABLE prefs;--", 7},
+      {"quote\" and ? and ?1 and :name", 8},
+      {"Ключ 🐾", 9},
+      {"", 10},
+  };
+  auto store = make();
+  ASSERT_NE(store, nullptr);
+  for (const auto& [key, value] : cases) ASSERT_TRUE(store->set(key, value)) << key;
+
+  for (const auto& [key, value] : cases) EXPECT_EQ(store->get(key), value) << "key " << key;
+  const std::map<std::string, std::int32_t> ordered(cases.begin(), cases.end());
+  EXPECT_EQ(store->all(), Entries(ordered.begin(), ordered.end()));
+}
+
+TEST_P(PrefsContractTest, DefaultConstructedKeyIsTheEmptyKey) {
+  auto store = make();
+  ASSERT_NE(store, nullptr);
+  ASSERT_TRUE(store->set(std::string_view{}, 1));
+  ASSERT_TRUE(store->set(std::string_view{}, 2));
+  EXPECT_EQ(store->get(""), 2);
+  EXPECT_EQ(store->all(), (Entries{{"", 2}}));
+}
+
+TEST_P(PrefsContractTest, OverwriteKeepsOneEntryWithTheLastValue) {
+  auto store = make();
+  ASSERT_NE(store, nullptr);
+  ASSERT_TRUE(store->set("gold", 1));
+  ASSERT_TRUE(store->set("gold", -5));
+  EXPECT_EQ(store->get("gold"), -5);
+  EXPECT_EQ(store->all(), (Entries{{"gold", -5}}));
+}
+
+TEST_P(PrefsContractTest, MissingAndRemovedKeysReadAsNothing) {
+  auto store = make();
+  ASSERT_NE(store, nullptr);
+  EXPECT_EQ(store->get("never set"), std::nullopt);
+  EXPECT_TRUE(store->remove("never set"));
+
+  ASSERT_TRUE(store->set("a", 1));
+  ASSERT_TRUE(store->set("b", 2));
+  EXPECT_TRUE(store->remove("a"));
+  EXPECT_EQ(store->get("a"), std::nullopt);
+  EXPECT_EQ(store->all(), (Entries{{"b", 2}}));
+}
+
+TEST_P(PrefsContractTest, FacadeReadsDefaultsAndWritesThroughToTheBackend) {
+  Prefs::setBackend(make());
+  EXPECT_EQ(Prefs::GetInt("level"), 0);
+  EXPECT_EQ(Prefs::GetInt("level", 42), 42);
+  EXPECT_FALSE(Prefs::HasKey("level"));
+
+  Prefs::SetInt("level", 3);
+  EXPECT_TRUE(Prefs::HasKey("level"));
+  EXPECT_EQ(Prefs::GetInt("level", 42), 3);
+  EXPECT_EQ(Prefs::backend().get("level"), 3);
+
+  Prefs::DeleteKey("level");
+  EXPECT_FALSE(Prefs::HasKey("level"));
+  EXPECT_EQ(Prefs::GetInt("level", 42), 42);
+  EXPECT_TRUE(errors_.empty()) << errors_.front();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Backends, PrefsContractTest,
+    ::testing::Values(BackendKind{"Memory", [](const fs::path&) { return platform::makeMemoryPrefs(); }},
+                      BackendKind{"Sqlite", [](const fs::path& f) { return platform::openSqlitePrefs(f); }}),
+    [](const ::testing::TestParamInfo<BackendKind>& info) { return std::string(info.param.name); });
+
+// ---- The facade ----
+
+// Records what the facade does to the backend it owns.
+class SpyPrefs final : public PrefsBackend {
+public:
+  explicit SpyPrefs(std::vector<std::string>& events) : events_(events) {}
+  ~SpyPrefs() override { events_.push_back("closed"); }
+  std::optional<std::int32_t> get(std::string_view key) const override { return inner_->get(key); }
+  bool set(std::string_view key, std::int32_t value) override { return inner_->set(key, value); }
+  bool remove(std::string_view key) override { return inner_->remove(key); }
+  void flush() override { events_.push_back("flush"); }
+  Entries all() const override { return inner_->all(); }
+
+private:
+  std::vector<std::string>& events_;
+  std::unique_ptr<PrefsBackend> inner_ = platform::makeMemoryPrefs();
+};
+
+TEST_F(PrefsFolderTest, ReplacedBackendIsFlushedThenClosedAndNullInstallsMemory) {
+  std::vector<std::string> events;
+  Prefs::setBackend(std::make_unique<SpyPrefs>(events));
+  Prefs::SetInt("coins", 5);
+  Prefs::Save();
+  EXPECT_EQ(events, (std::vector<std::string>{"flush"}));
+
+  Prefs::setBackend(nullptr);
+  EXPECT_EQ(events, (std::vector<std::string>{"flush", "flush", "closed"}));
+
+  EXPECT_EQ(Prefs::GetInt("coins", -1), -1) << "null must install an empty store";
+  Prefs::SetInt("coins", 6);
+  EXPECT_EQ(Prefs::GetInt("coins"), 6);
+}
+
+// ---- The SQLite store ----
+
+using SqlitePrefsTest = PrefsFolderTest;
+
+TEST_F(SqlitePrefsTest, ValuesPersistAcrossCloseAndReopen) {
+  {
+    auto store = platform::openSqlitePrefs(file_);
+    ASSERT_NE(store, nullptr);
+    ASSERT_TRUE(store->set("gold", 1200));
+    ASSERT_TRUE(store->set("level", 4));
+    ASSERT_TRUE(store->set("level", 5));
+    ASSERT_TRUE(store->set("temp", 1));
+    ASSERT_TRUE(store->remove("temp"));
+  }
+  // Through the facade, which closes the store when it is replaced.
+  Prefs::setBackend(platform::openSqlitePrefs(file_));
+  EXPECT_EQ(Prefs::backend().all(), (Entries{{"gold", 1200}, {"level", 5}}));
+  Prefs::SetInt("stars", kMin);
+  Prefs::setBackend(nullptr);
+
+  auto reopened = platform::openSqlitePrefs(file_);
+  ASSERT_NE(reopened, nullptr);
+  EXPECT_EQ(reopened->all(), (Entries{{"gold", 1200}, {"level", 5}, {"stars", kMin}}));
+  EXPECT_TRUE(errors_.empty()) << errors_.front();
+}
+
+TEST_F(SqlitePrefsTest, StoreIsWalAndEachWriteIsCommittedAtOnce) {
+  auto store = platform::openSqlitePrefs(file_);
+  ASSERT_NE(store, nullptr);
+  ASSERT_TRUE(store->set("gold", 77));
+
+  SqlFile outside(file_);
+  EXPECT_EQ(outside.text("PRAGMA journal_mode"), "wal");
+  EXPECT_EQ(outside.text("SELECT value FROM prefs WHERE key = 'gold'"), "77")
+      << "a write must be visible to another connection while the store stays open";
+}
+
+TEST_F(SqlitePrefsTest, FlushFoldsWritesIntoTheMainFile) {
+  auto store = platform::openSqlitePrefs(file_);
+  ASSERT_NE(store, nullptr);
+  ASSERT_TRUE(store->set("gold", 31));
+  store->flush();
+
+  // Without its journal, the main file alone must already hold the write.
+  const fs::path copy = dir_ / "copy.db";
+  fs::copy_file(file_, copy);
+  SqlFile outside(copy);
+  EXPECT_EQ(outside.text("SELECT value FROM prefs WHERE key = 'gold'"), "31");
+}
+
+TEST_F(SqlitePrefsTest, LockedFileRefusesAWriteWithOneLineThenRecovers) {
+  auto store = platform::openSqlitePrefs(file_);
+  ASSERT_NE(store, nullptr);
+  SqlFile other(file_);
+  other.exec("BEGIN IMMEDIATE");
+
+  EXPECT_FALSE(store->set("gold", 1));
+  ASSERT_EQ(errors_.size(), 1u);
+  EXPECT_NE(errors_[0].find("locked"), std::string::npos) << errors_[0];
+  EXPECT_NE(errors_[0].find("gold"), std::string::npos) << errors_[0];
+
+  other.exec("COMMIT");
+  EXPECT_TRUE(store->set("gold", 2));
+  EXPECT_EQ(store->get("gold"), 2);
+}
+
+TEST_F(SqlitePrefsTest, ValuesThatAreNotInt32ReadAsMissingAndLogOnce) {
+  {
+    SqlFile outside(file_);
+    outside.exec("CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL)");
+    outside.exec("INSERT INTO prefs VALUES('above', 2147483648), ('below', -2147483649), "
+                 "('text', 'lots'), ('real', 1.5), ('fine', 3)");
+  }
+  auto store = platform::openSqlitePrefs(file_);
+  ASSERT_NE(store, nullptr);
+  for (const char* key : {"above", "below", "text", "real"}) {
+    EXPECT_EQ(store->get(key), std::nullopt) << key;
+    EXPECT_EQ(store->get(key), std::nullopt) << key;
+  }
+  EXPECT_EQ(store->all(), (Entries{{"fine", 3}}));
+  EXPECT_EQ(errors_.size(), 4u) << "one line per bad value, however often it is read";
+  EXPECT_TRUE(store->set("above", 1)) << "a bad value can be overwritten";
+  EXPECT_EQ(store->get("above"), 1);
+  EXPECT_TRUE(asideFiles(dir_).empty());
+}
+
+TEST_F(SqlitePrefsTest, DamagedFileIsMovedAsideAndAFreshStoreTakesItsPlace) {
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+    bool damaged;
+  };
+  const std::vector<Case> cases = {
+      {"garbage bytes",
+       [](const fs::path& f) {
+         std::string bytes;
+         while (bytes.size() < 4096) bytes += "not a database, just a saved drawing\n";
+         writeBytes(f, bytes);
+       },
+       true},
+      {"prefs table with other columns",
+       [](const fs::path& f) {
+         SqlFile db(f);
+         db.exec("CREATE TABLE prefs(name TEXT, amount REAL); INSERT INTO prefs VALUES('gold', 2.5)");
+       },
+       true},
+      {"prefs table without a primary key",
+       [](const fs::path& f) {
+         SqlFile db(f);
+         db.exec("CREATE TABLE prefs(key TEXT, value INTEGER NOT NULL); "
+                 "INSERT INTO prefs VALUES('gold', 9)");
+       },
+       true},
+      {"damaged table page",
+       [](const fs::path& f) {
+         {
+           SqlFile db(f);
+           db.exec("PRAGMA page_size=4096; CREATE TABLE prefs(key TEXT PRIMARY KEY, "
+                   "value INTEGER NOT NULL); CREATE TABLE filler(x); "
+                   "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
+                   "INSERT INTO prefs SELECT printf('key-%04d-padding-padding', i), i FROM n");
+         }
+         std::string bytes = readBytes(f);
+         ASSERT_GT(bytes.size(), 4u * 4096);
+         bytes.replace(2 * 4096, 4096, std::string(4096, '\x5a'));
+         writeBytes(f, bytes);
+       },
+       true},
+      {"zero-length file", [](const fs::path& f) { writeBytes(f, ""); }, false},
+  };
+
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path folder = dir_ / c.name;
+    fs::create_directories(folder);
+    const fs::path file = folder / "progress.db";
+    c.make(file);
+    const std::string original = readBytes(file);
+    errors_.clear();
+
+    auto store = platform::openSqlitePrefs(file);
+    ASSERT_NE(store, nullptr);
+    ASSERT_TRUE(store->set("after", 1));
+    EXPECT_EQ(store->all(), (Entries{{"after", 1}})) << "the store must start empty";
+
+    const std::vector<fs::path> aside = asideFiles(folder);
+    if (!c.damaged) {
+      EXPECT_TRUE(aside.empty()) << aside.front();
+      EXPECT_TRUE(errors_.empty()) << errors_.front();
+      continue;
+    }
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(readBytes(aside[0]), original) << "the moved file must keep its bytes";
+    ASSERT_EQ(errors_.size(), 1u);
+    EXPECT_EQ(errors_[0].find('\n'), std::string::npos) << errors_[0];
+    EXPECT_NE(errors_[0].find(file.string()), std::string::npos) << errors_[0];
+    EXPECT_NE(errors_[0].find(aside[0].string()), std::string::npos) << errors_[0];
+
+    // The fresh store passes its own checks next time.
+    store.reset();
+    store = platform::openSqlitePrefs(file);
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->get("after"), 1);
+    EXPECT_EQ(asideFiles(folder).size(), 1u);
+    EXPECT_EQ(errors_.size(), 1u);
+  }
+}
+
+TEST_F(SqlitePrefsTest, MovedStoreKeepsItsUnmergedJournal) {
+  {
+    SqlFile old(file_);
+    old.exec("PRAGMA journal_mode=WAL");
+    old.exec("CREATE TABLE prefs(name TEXT, amount REAL); INSERT INTO prefs VALUES('gold', 2.5)");
+    old.keepJournalOnClose();
+  }
+  const fs::path wal = fs::path(file_) += "-wal";
+  ASSERT_TRUE(fs::exists(wal));
+  const std::string mainBytes = readBytes(file_);
+  const std::string walBytes = readBytes(wal);
+
+  auto store = platform::openSqlitePrefs(file_);
+  ASSERT_NE(store, nullptr);
+  EXPECT_TRUE(store->set("gold", 1));
+
+  const std::vector<fs::path> aside = asideFiles(dir_);
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_EQ(readBytes(aside[0]), mainBytes) << "checking the file must not merge its journal";
+  EXPECT_EQ(readBytes(fs::path(aside[0]) += "-wal"), walBytes);
+  SqlFile moved(aside[0]);
+  EXPECT_EQ(moved.text("SELECT amount FROM prefs WHERE name = 'gold'"), "2.5");
+}
+
+TEST_F(SqlitePrefsTest, EveryDamagedCopyIsKept) {
+  for (const std::string& bytes : {std::string(4096, 'A'), std::string(4096, 'B')}) {
+    writeBytes(file_, bytes);
+    ASSERT_NE(platform::openSqlitePrefs(file_), nullptr);
+  }
+  std::set<std::string> kept;
+  for (const fs::path& aside : asideFiles(dir_)) kept.insert(readBytes(aside));
+  EXPECT_EQ(kept, (std::set<std::string>{std::string(4096, 'A'), std::string(4096, 'B')}));
+}
+
+TEST_F(SqlitePrefsTest, MissingFoldersAreCreated) {
+  const fs::path file = dir_ / "user" / "saves" / "progress.db";
+  auto store = platform::openSqlitePrefs(file);
+  ASSERT_NE(store, nullptr);
+  EXPECT_TRUE(store->set("gold", 1));
+  EXPECT_TRUE(fs::is_regular_file(file));
+  EXPECT_TRUE(errors_.empty()) << errors_.front();
+}
+
+TEST_F(SqlitePrefsTest, UnusableLocationGivesNullAndLeavesEverythingInPlace) {
+  struct Case {
+    const char* name;
+    fs::path file;
+    // Holds whatever makes the location unusable while the store is opened.
+    std::function<std::shared_ptr<void>(const fs::path&)> make;
+  };
+  const std::vector<Case> cases = {
+      {"folder is a file", dir_ / "plain-file" / "progress.db",
+       [this](const fs::path&) {
+         writeBytes(dir_ / "plain-file", "x");
+         return std::shared_ptr<void>();
+       }},
+      {"store path is a folder", dir_ / "folder.db",
+       [](const fs::path& f) {
+         fs::create_directories(f);
+         return std::shared_ptr<void>();
+       }},
+      {"another program holds the file locked", dir_ / "locked.db",
+       [](const fs::path& f) {
+         auto other = std::make_shared<SqlFile>(f);
+         other->exec("CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL)");
+         other->exec("BEGIN EXCLUSIVE; INSERT INTO prefs VALUES('gold', 1)");
+         return std::shared_ptr<void>(other);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    errors_.clear();
+    const std::shared_ptr<void> hold = c.make(c.file);
+
+    EXPECT_EQ(platform::openSqlitePrefs(c.file), nullptr);
+    EXPECT_EQ(errors_.size(), 1u);
+    EXPECT_TRUE(asideFiles(dir_).empty()) << "only a damaged store is moved aside";
+  }
+  EXPECT_TRUE(fs::is_directory(dir_ / "folder.db"));
+  EXPECT_TRUE(fs::is_regular_file(dir_ / "locked.db"));
+}
+
+} // namespace
