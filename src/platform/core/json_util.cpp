@@ -5,24 +5,41 @@
 
 namespace platform {
 
-bool parseJson(std::string_view text, const std::string& file, Json& out, std::string& error) {
-  try {
-    out = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/true, /*ignore_comments=*/true);
-    return true;
-  } catch (const Json::parse_error& e) {
-    std::size_t line = 1, column = 1;
-    const std::size_t end = std::min<std::size_t>(e.byte == 0 ? 0 : e.byte - 1, text.size());
-    for (std::size_t i = 0; i < end; ++i) {
-      if (text[i] == '\n') ++line, column = 1;
-      else ++column;
-    }
-    std::string reason = e.what();
-    // nlohmann prefixes "[json.exception.parse_error.101] parse error at line 1, column 2: ".
-    if (auto pos = reason.find(": "); pos != std::string::npos && reason.starts_with("[json.exception"))
-      reason = reason.substr(pos + 2);
-    error = file + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + reason;
+namespace {
+/// The library's own DOM builder, but every failure, number overflow included, comes back
+/// with its byte position instead of as an exception.
+struct PositionedDomParser : nlohmann::detail::json_sax_dom_parser<Json> {
+  explicit PositionedDomParser(Json& out) : json_sax_dom_parser(out, /*allow_exceptions=*/false) {}
+  template <class Exception> bool parse_error(std::size_t position, const std::string&, const Exception& e) {
+    byte = position;
+    reason = e.what();
     return false;
   }
+  std::size_t byte = 0;
+  std::string reason;
+};
+} // namespace
+
+bool parseJson(std::string_view text, const std::string& file, Json& out, std::string& error) {
+  PositionedDomParser dom(out);
+  if (Json::sax_parse(text.begin(), text.end(), &dom, Json::input_format_t::json, /*strict=*/true,
+                      /*ignore_comments=*/true))
+    return true;
+  std::size_t line = 1, column = 1;
+  const std::size_t end = std::min<std::size_t>(dom.byte == 0 ? 0 : dom.byte - 1, text.size());
+  for (std::size_t i = 0; i < end; ++i) {
+    if (text[i] == '\n') ++line, column = 1;
+    else ++column;
+  }
+  // Drop nlohmann's "[json.exception.parse_error.101] " and "parse error at line 1, column 2: ".
+  std::string reason = dom.reason;
+  if (auto close = reason.find("] "); reason.starts_with("[json.exception") && close != std::string::npos)
+    reason.erase(0, close + 2);
+  if (auto colon = reason.find(": "); reason.starts_with("parse error") && colon != std::string::npos)
+    reason.erase(0, colon + 2);
+  out = Json();
+  error = file + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + reason;
+  return false;
 }
 
 const char* jsonTypeName(const Json& v) {
@@ -50,6 +67,9 @@ bool JsonReader::boolean(const Json& v, const std::string& at, bool& out) {
 }
 
 bool JsonReader::integer(const Json& v, const std::string& at, int& out) {
+  // Checked first: is_number_integer() is also true for unsigned values, which would wrap.
+  if (v.is_number_unsigned() && v.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<int>::max()))
+    return fail(at, "integer out of range");
   if (v.is_number_integer()) {
     const auto n = v.get<std::int64_t>();
     if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max())
@@ -57,7 +77,6 @@ bool JsonReader::integer(const Json& v, const std::string& at, int& out) {
     out = static_cast<int>(n);
     return true;
   }
-  if (v.is_number_unsigned()) return fail(at, "integer out of range");
   if (v.is_number_float()) {
     const double d = v.get<double>();
     if (std::floor(d) != d || std::abs(d) > 2147483647.0) return fail(at, "expected a whole number");

@@ -36,7 +36,7 @@ std::optional<ProjectSettings> ProjectSettings::parse(std::string_view text, con
     else if (key == "fixedTimeStep") ok = r.number(value, at, s.fixedTimeStep) && r.check(s.fixedTimeStep > 0, at, "must be above 0");
     else if (key == "virtualResolution") {
       Vector2 v;
-      ok = r.vector2(value, at, v) && r.check(v.x >= 1 && v.y >= 1, at, "must be at least 1 x 1");
+      ok = r.vector2(value, at, v) && r.check(v.x >= 1 && v.y >= 1 && v.x <= 16384 && v.y <= 16384, at, "must be from 1 x 1 to 16384 x 16384");
       s.virtualWidth = static_cast<int>(v.x);
       s.virtualHeight = static_cast<int>(v.y);
     } else {

@@ -47,6 +47,8 @@ bool Resources::isValidPath(std::string_view path) {
 
 std::optional<std::filesystem::path> Resources::locate(std::string_view path,
                                                        std::span<const std::string_view> extensions) {
+  // Also guarded here, not only in Load: joined to a root, "../x" or "/abs" would leave it.
+  if (!isValidPath(path)) return std::nullopt;
   std::error_code ec;
   for (const auto& root : roots())
     for (std::string_view ext : extensions) {

@@ -26,12 +26,27 @@ bool loadTree(ObjectTreeFile& out, const std::filesystem::path& file, std::strin
 
 bool isObject(const Json& v) { return v.is_object(); }
 
+// Building recurses per level, and so does freeing the objects: a hostile file must not
+// overflow the stack. Real scenes stay far below this.
+constexpr int kMaxDepth = 128;
+
+/// Why Resources::Load gave no prefab. Load logs its reason only once and caches the failure,
+/// so every build that meets the prefab states the reason again in its own error.
+std::string prefabFailure(std::string_view path) {
+  if (!Resources::isValidPath(path)) return "not a valid resource path";
+  auto file = Resources::locate(path, Prefab::extensions());
+  if (!file) return "no such file in the asset folders";
+  std::string error;
+  return Prefab::load(*file, path, error) ? "it failed to load earlier in this run" : error;
+}
+
 /// Builds the objects of one file. Nested prefab instances get a builder of their own, so a
 /// reference always resolves inside the file that wrote it.
 class TreeBuilder {
 public:
-  TreeBuilder(Runtime& runtime, const ObjectTreeFile& file, std::vector<std::string>& prefabStack)
-      : runtime_(runtime), file_(file), reader_(file.file, error), prefabStack_(prefabStack) {}
+  /// `depth` is the nesting level of this file's roots in the whole tree being built.
+  TreeBuilder(Runtime& runtime, const ObjectTreeFile& file, std::vector<std::string>& prefabStack, int depth = 0)
+      : runtime_(runtime), file_(file), reader_(file.file, error), prefabStack_(prefabStack), depth_(depth) {}
 
   bool build(std::vector<std::unique_ptr<GameObject>>& roots) {
     const Json& doc = file_.doc;
@@ -42,7 +57,7 @@ public:
       return reader_.fail("/objects", "expected an array of objects");
     const Json& objects = doc["objects"];
     for (std::size_t i = 0; i < objects.size(); ++i) {
-      auto obj = buildNode(objects[i], "/objects/" + std::to_string(i));
+      auto obj = buildNode(objects[i], "/objects/" + std::to_string(i), depth_);
       if (!obj) return false;
       scope_.push_back(obj.get());
       roots.push_back(std::move(obj));
@@ -53,12 +68,14 @@ public:
   std::string error;
 
 private:
-  std::unique_ptr<GameObject> buildNode(const Json& j, const std::string& at) {
+  std::unique_ptr<GameObject> buildNode(const Json& j, const std::string& at, int depth) {
     if (!isObject(j)) return reader_.fail(at, "expected an object"), nullptr;
-    return j.contains("prefab") ? buildInstance(j, at) : buildObject(j, at);
+    if (depth >= kMaxDepth)
+      return reader_.fail(at, "objects nested too deep (more than " + std::to_string(kMaxDepth) + " levels)"), nullptr;
+    return j.contains("prefab") ? buildInstance(j, at, depth) : buildObject(j, at, depth);
   }
 
-  std::unique_ptr<GameObject> buildObject(const Json& j, const std::string& at) {
+  std::unique_ptr<GameObject> buildObject(const Json& j, const std::string& at, int depth) {
     static constexpr std::array<std::string_view, 6> keys{"name", "active", "layer", "transform", "components",
                                                           "children"};
     if (!knownKeys(j, at, keys)) return nullptr;
@@ -66,11 +83,11 @@ private:
     if (!j.contains("name")) return reader_.fail(at, "missing \"name\""), nullptr;
     if (!reader_.string(j["name"], at + "/name", name)) return nullptr;
     auto obj = runtime_.createDetached(std::move(name));
-    if (!readCommon(*obj, j, at)) return nullptr;
+    if (!readCommon(*obj, j, at, depth)) return nullptr;
     return obj;
   }
 
-  std::unique_ptr<GameObject> buildInstance(const Json& j, const std::string& at) {
+  std::unique_ptr<GameObject> buildInstance(const Json& j, const std::string& at, int depth) {
     static constexpr std::array<std::string_view, 8> keys{"prefab",     "name",      "active",     "layer",
                                                           "transform",  "overrides", "components", "children"};
     if (!knownKeys(j, at, keys)) return nullptr;
@@ -79,18 +96,19 @@ private:
     if (std::find(prefabStack_.begin(), prefabStack_.end(), path) != prefabStack_.end())
       return reader_.fail(at + "/prefab", "prefab \"" + path + "\" contains itself"), nullptr;
     auto prefab = Resources::Load<Prefab>(path);
-    if (!prefab) return reader_.fail(at + "/prefab", "cannot load prefab \"" + path + "\""), nullptr;
+    if (!prefab)
+      return reader_.fail(at + "/prefab", "cannot load prefab \"" + path + "\": " + prefabFailure(path)), nullptr;
 
     prefabStack_.push_back(path);
     std::vector<std::unique_ptr<GameObject>> built;
-    TreeBuilder inner(runtime_, *prefab, prefabStack_);
+    TreeBuilder inner(runtime_, *prefab, prefabStack_, depth);
     const bool ok = inner.build(built);
     prefabStack_.pop_back();
     if (!ok) return reader_.fail(at + "/prefab", "in prefab \"" + path + "\": " + inner.error), nullptr;
 
     std::unique_ptr<GameObject> obj = std::move(built.front());
     if (j.contains("name") && !readName(*obj, j["name"], at + "/name")) return nullptr;
-    if (!readCommon(*obj, j, at)) return nullptr;
+    if (!readCommon(*obj, j, at, depth)) return nullptr;
     if (j.contains("overrides") && !readOverrides(*obj, j["overrides"], at + "/overrides")) return nullptr;
     return obj;
   }
@@ -103,7 +121,7 @@ private:
   }
 
   /// Keys an object and an instance share; on an instance they override the prefab's root.
-  bool readCommon(GameObject& obj, const Json& j, const std::string& at) {
+  bool readCommon(GameObject& obj, const Json& j, const std::string& at, int depth) {
     if (j.contains("active")) {
       bool active = true;
       if (!reader_.boolean(j["active"], at + "/active", active)) return false;
@@ -122,7 +140,7 @@ private:
       const Json& children = j["children"];
       if (!children.is_array()) return reader_.fail(at + "/children", "expected an array of objects");
       for (std::size_t i = 0; i < children.size(); ++i) {
-        auto child = buildNode(children[i], at + "/children/" + std::to_string(i));
+        auto child = buildNode(children[i], at + "/children/" + std::to_string(i), depth + 1);
         if (!child) return false;
         obj.appendDetachedChild(std::move(child));
       }
@@ -155,7 +173,8 @@ private:
         } else if (!reader_.vector3(value, where, s)) {
           return false;
         }
-        if (!value.is_number() && value.is_array() && value.size() == 2) s.z = 1;
+        // Scale is 2D in practice: a left-out z keeps 1, not vector3's 0.
+        if (value.is_array() ? value.size() == 2 : value.is_object() && !value.contains("z")) s.z = 1;
         t.setLocalScale(s);
       } else {
         return reader_.fail(where, "unknown transform key (position, rotation, scale)");
@@ -194,8 +213,14 @@ private:
       const FieldInfo* field = type.field(key);
       const std::string where = at + "/" + key;
       if (!field) return reader_.fail(where, "unknown field \"" + key + "\" of " + type.name);
-      FieldReadContext ctx(reader_, where, [this](std::string path, std::string refAt, FieldReadContext::Binder bind) {
-        pending_.push_back({std::move(path), std::move(refAt), std::move(bind)});
+      // A field set again (a second override, or an override of a component the instance
+      // added) is read into fresh storage: references deferred by the earlier read would dangle.
+      const Component* owner = &component;
+      const std::string& name = field->name;
+      std::erase_if(pending_, [&](const PendingRef& p) { return p.component == owner && p.field == name; });
+      FieldReadContext ctx(reader_, where, [this, owner, &name](std::string path, std::string refAt,
+                                                                FieldReadContext::Binder bind) {
+        pending_.push_back({owner, name, std::move(path), std::move(refAt), std::move(bind)});
       });
       if (!field->read(component, value, ctx)) return false;
     }
@@ -263,6 +288,8 @@ private:
   }
 
   struct PendingRef {
+    const Component* component; // whose field `field` the reference belongs to
+    std::string field;
     std::string path;
     std::string at;
     FieldReadContext::Binder bind;
@@ -274,6 +301,7 @@ private:
   std::vector<std::string>& prefabStack_;
   std::vector<GameObject*> scope_; // this file's roots, for references
   std::vector<PendingRef> pending_;
+  int depth_;
 };
 
 bool validSceneName(std::string_view name) {
@@ -293,8 +321,8 @@ std::span<const std::string_view> Prefab::extensions() {
 std::shared_ptr<Prefab> Prefab::load(const std::filesystem::path& file, std::string_view path, std::string& error) {
   auto p = std::make_shared<Prefab>();
   if (!loadTree(*p, file, path, error, ".prefab.json")) return nullptr;
-  const Json& objects = p->doc.is_object() && p->doc.contains("objects") ? p->doc["objects"] : Json();
-  if (!objects.is_array() || objects.size() != 1) {
+  const Json* objects = p->doc.is_object() && p->doc.contains("objects") ? &p->doc["objects"] : nullptr;
+  if (!objects || !objects->is_array() || objects->size() != 1) {
     error = p->file + ": /objects: a prefab holds exactly one root object";
     return nullptr;
   }
@@ -338,7 +366,10 @@ BuildResult buildSceneFile(Runtime& runtime, std::string_view sceneName) {
 
 GameObject* Instantiate(const Prefab& prefab, GameObject* parent) {
   Runtime* rt = Runtime::current();
-  if (!rt) return nullptr;
+  if (!rt) {
+    Log::error("cannot instantiate \"", prefab.resourcePath, "\": the runtime is not running");
+    return nullptr;
+  }
   BuildResult built = buildObjectTree(*rt, prefab);
   if (!built.ok()) {
     Log::error("cannot instantiate \"", prefab.resourcePath, "\": ", built.error);

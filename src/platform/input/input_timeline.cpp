@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <limits>
 #include <sstream>
 
 namespace platform {
@@ -68,6 +70,9 @@ std::optional<InputTimeline> InputTimeline::parse(std::string_view text, const s
     lastFrame = e.frame;
     if (w.size() < 2) return fail("missing the event after the frame number");
     const std::string& verb = w[1];
+    // "tap" and "key" also write the next frame.
+    if ((verb == "tap" || verb == "key") && e.frame == std::numeric_limits<int>::max())
+      return fail("frame " + w[0] + " has no next frame for the " + (verb == "tap" ? "release" : "key up"));
 
     if (verb == "press" || verb == "move" || verb == "release" || verb == "tap") {
       if (w.size() != 4) return fail(verb + " takes an x and a y");

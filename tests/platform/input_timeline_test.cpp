@@ -1,0 +1,186 @@
+#include "platform/app/headless_driver.h"
+#include "platform/input/input_timeline.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using platform::HeadlessDriver;
+using platform::InputTimeline;
+using platform::KeyCode;
+using platform::TimelineEvent;
+using platform::Vector2;
+using Kind = TimelineEvent::Kind;
+
+const char* kindName(Kind k) {
+  switch (k) {
+  case Kind::Press: return "press";
+  case Kind::Move: return "move";
+  case Kind::Release: return "release";
+  case Kind::KeyDown: return "keydown";
+  case Kind::KeyUp: return "keyup";
+  }
+  return "?";
+}
+
+// The fields that matter for the kind: a position for the pointer, a key for keys.
+std::string describe(const TimelineEvent& e) {
+  std::string s = std::to_string(e.frame) + " " + kindName(e.kind) + " ";
+  if (e.kind == Kind::KeyDown || e.kind == Kind::KeyUp) return s + std::to_string(static_cast<int>(e.key));
+  std::ostringstream pos;
+  pos << e.position.x << " " << e.position.y;
+  return s + pos.str();
+}
+
+std::vector<std::string> describeAll(const std::vector<TimelineEvent>& events) {
+  std::vector<std::string> out;
+  for (const auto& e : events) out.push_back(describe(e));
+  return out;
+}
+
+TimelineEvent pointer(int frame, Kind kind, Vector2 p) { return {frame, kind, p, KeyCode::Escape}; }
+TimelineEvent key(int frame, Kind kind, KeyCode k) { return {frame, kind, {}, k}; }
+
+InputTimeline parseOrFail(const std::string& text) {
+  std::string error;
+  auto timeline = InputTimeline::parse(text, "moves.txt", error);
+  EXPECT_TRUE(timeline.has_value()) << error;
+  return timeline ? *timeline : InputTimeline{};
+}
+
+TEST(InputTimeline, ParsesEveryVerbWithCommentsAndBlankLines) {
+  const InputTimeline t = parseOrFail(
+      "# warm-up\n"
+      "0 press 10 20\n"
+      "0 move 15.5 -3   # same frame, off the bottom edge\n"
+      "\n"
+      "   \t\n"
+      "1 release 15.5 -3\n"
+      "3 tap 400 240\n"
+      "5 key escape\n"
+      "5 keydown space\n"
+      "6 keyup space\n"
+      "7 key backspace\n");
+  const std::vector<TimelineEvent> want = {
+      pointer(0, Kind::Press, {10, 20}),         pointer(0, Kind::Move, {15.5f, -3}),
+      pointer(1, Kind::Release, {15.5f, -3}),    pointer(3, Kind::Press, {400, 240}),
+      pointer(4, Kind::Release, {400, 240}),     key(5, Kind::KeyDown, KeyCode::Escape),
+      key(5, Kind::KeyDown, KeyCode::Space),     key(6, Kind::KeyUp, KeyCode::Escape),
+      key(6, Kind::KeyUp, KeyCode::Space),       key(7, Kind::KeyDown, KeyCode::Backspace),
+      key(8, Kind::KeyUp, KeyCode::Backspace),
+  };
+  EXPECT_EQ(describeAll(t.events()), describeAll(want));
+  EXPECT_EQ(t.lastFrame(), 8);
+}
+
+TEST(InputTimeline, EventsAtGivesOneFrameInFileOrder) {
+  InputTimeline t = parseOrFail("5 key escape\n6 keydown space\n6 press 1 2\n");
+  // Added out of frame order from code, as HeadlessDriver::tap does.
+  t.add(pointer(2, Kind::Move, {7, 7}));
+  t.add(pointer(6, Kind::Release, {1, 2}));
+
+  EXPECT_TRUE(t.eventsAt(0).empty());
+  EXPECT_EQ(describeAll(t.eventsAt(2)), describeAll({pointer(2, Kind::Move, {7, 7})}));
+  EXPECT_EQ(describeAll(t.eventsAt(6)),
+            describeAll({key(6, Kind::KeyUp, KeyCode::Escape), key(6, Kind::KeyDown, KeyCode::Space),
+                      pointer(6, Kind::Press, {1, 2}), pointer(6, Kind::Release, {1, 2})}));
+  EXPECT_TRUE(t.eventsAt(7).empty());
+  EXPECT_EQ(InputTimeline{}.lastFrame(), -1);
+}
+
+TEST(InputTimeline, SameFrameAfterATapIsNotGoingBackwards) {
+  const InputTimeline t = parseOrFail("4 tap 1 1\n4 press 2 2\n");
+  EXPECT_EQ(describeAll(t.eventsAt(4)),
+            describeAll({pointer(4, Kind::Press, {1, 1}), pointer(4, Kind::Press, {2, 2})}));
+}
+
+TEST(InputTimeline, RejectsBadLinesWithSourceLineAndReason) {
+  struct Case {
+    std::string text;
+    int line;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"x press 1 2", 1, "\"x\" is not a frame number"},
+      {"-1 press 1 2", 1, "\"-1\" is not a frame number"},
+      {"1.5 press 1 2", 1, "\"1.5\" is not a frame number"},
+      {"99999999999 press 1 2", 1, "not a frame number"},
+      {"5 press 1 2\n# later\n3 release 1 2", 3, "frame 3 comes before frame 5"},
+      {"\n\n0 jump 1 2", 3, "unknown event \"jump\""},
+      {"7", 1, "missing the event"},
+      {"0 press 10", 1, "press takes an x and a y"},
+      {"0 tap", 1, "tap takes an x and a y"},
+      {"0 move 1 2 3", 1, "move takes an x and a y"},
+      {"0 press ten 20", 1, "\"ten 20\" is not a position"},
+      {"0 release 10 2x", 1, "is not a position"},
+      {"0 move nan 5", 1, "is not a position"},
+      {"0 move 1e99 5", 1, "is not a position"},
+      {"0 key enter", 1, "unknown key \"enter\""},
+      {"0 keydown Escape", 1, "unknown key \"Escape\""},
+      {"0 keyup", 1, "keyup takes one key name"},
+      {"2147483647 tap 1 1", 1, "2147483647"},
+      {"2147483647 key space", 1, "2147483647"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_FALSE(InputTimeline::parse(c.text, "moves.txt", error).has_value()) << "accepted: " << c.text;
+    const std::string where = "moves.txt:" + std::to_string(c.line) + ": ";
+    EXPECT_TRUE(error.starts_with(where)) << "expected \"" << where << "...\", got \"" << error << "\"";
+    EXPECT_NE(error.find(c.reason), std::string::npos) << "expected \"" << c.reason << "\" in \"" << error << "\"";
+  }
+}
+
+// --- the headless driver ----------------------------------------------------------------------------------
+
+struct PointerFrame {
+  bool down, up, held;
+  friend bool operator==(const PointerFrame&, const PointerFrame&) = default;
+  friend std::ostream& operator<<(std::ostream& os, const PointerFrame& f) {
+    return os << (f.down ? "down " : "") << (f.up ? "up " : "") << (f.held ? "held" : "-");
+  }
+};
+
+TEST(HeadlessDriverInput, TimelineTapArrivesAtItsFramesThroughTheLetterbox) {
+  struct Case {
+    int deviceWidth, deviceHeight;
+    Vector2 virtualPosition, devicePosition;
+  };
+  const Case cases[] = {
+      {800, 480, {0, 0}, {0, 0}},
+      {1000, 480, {0, 0}, {100, 0}},      // bars left and right
+      {1000, 480, {800, 480}, {900, 480}},
+      {800, 600, {400, 0}, {400, 60}},    // bars top and bottom
+      {1600, 960, {400, 240}, {800, 480}}, // scaled up, no bars
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "device " << c.deviceWidth << "x" << c.deviceHeight << ", virtual ("
+                                    << c.virtualPosition.x << ", " << c.virtualPosition.y << ")");
+    HeadlessDriver driver({}, c.deviceWidth, c.deviceHeight);
+    std::string error;
+    auto timeline = InputTimeline::parse(
+        "2 tap " + std::to_string(c.virtualPosition.x) + " " + std::to_string(c.virtualPosition.y) + "\n", "t", error);
+    ASSERT_TRUE(timeline) << error;
+    driver.setTimeline(*timeline);
+
+    std::vector<PointerFrame> seen;
+    Vector2 downAt{-1, -1};
+    for (int f = 0; f < 5; ++f) {
+      driver.step(1);
+      const auto& in = driver.runtime().input();
+      seen.push_back({in.pointerWentDown(), in.pointerWentUp(), in.pointerHeld()});
+      if (in.pointerWentDown()) downAt = in.pointerPosition();
+    }
+    const std::vector<PointerFrame> want = {
+        {false, false, false}, {false, false, false}, {true, false, true}, {false, true, false}, {false, false, false}};
+    EXPECT_EQ(seen, want);
+    EXPECT_FLOAT_EQ(downAt.x, c.devicePosition.x);
+    EXPECT_FLOAT_EQ(downAt.y, c.devicePosition.y);
+  }
+}
+
+} // namespace
