@@ -80,6 +80,7 @@ private:
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false; // true once placed in a scene under active parents
   int layer_ = 0;
+  bool freePending_ = false; // set while the end of the frame frees this object
   Transform transform_{*this};
   std::vector<std::unique_ptr<GameObject>> children_;
   std::vector<std::unique_ptr<Component>> components_;

@@ -136,17 +136,17 @@ void Runtime::runPendingStarts() {
 void Runtime::destroy(GameObject& object, float delaySeconds) {
   if (object.isDestroyed()) return;
   if (delaySeconds > 0) {
-    dying_.push_back({&object, object.lifeline(), true, Time::time() + delaySeconds});
+    dying_.push_back({&object, object.lifeline(), true, gameTime_ + delaySeconds});
     return;
   }
   markTreeDestroyed(object);
-  dying_.push_back({&object, object.lifeline(), true, -std::numeric_limits<float>::infinity()});
+  dying_.push_back({&object, object.lifeline(), true, -std::numeric_limits<double>::infinity()});
   structureChanged();
 }
 
 void Runtime::destroy(Component& component, float delaySeconds) {
   if (component.isDestroyed()) return;
-  const float due = delaySeconds > 0 ? Time::time() + delaySeconds : -std::numeric_limits<float>::infinity();
+  const double due = delaySeconds > 0 ? gameTime_ + delaySeconds : -std::numeric_limits<double>::infinity();
   if (delaySeconds <= 0) component.markDestroyed();
   dying_.push_back({&component, component.lifeline(), false, due});
   structureChanged();
@@ -177,7 +177,10 @@ void Runtime::processDestruction(bool all) {
   // Teardown hooks may destroy more; keep going until nothing due is left.
   for (int round = 0; round < 64; ++round) {
     std::vector<Dying> due;
-    auto notDue = [&](const Dying& d) { return !all && d.dueTime > Time::time(); };
+    // Due times and the clock are rounded to float; a quarter frame absorbs that, so that a
+    // delay of 0.5 s is 30 frames at 60 per second whenever it starts.
+    const double slack = Time::deltaTime() * 0.25;
+    auto notDue = [&](const Dying& d) { return !all && d.dueTime > gameTime_ + slack; };
     auto split = std::stable_partition(dying_.begin(), dying_.end(), notDue);
     due.assign(std::make_move_iterator(split), std::make_move_iterator(dying_.end()));
     dying_.erase(split, dying_.end());
@@ -194,21 +197,37 @@ void Runtime::processDestruction(bool all) {
         deliverTeardown(c);
       }
     }
-    for (const Dying& d : due) {
-      if (!d.life->exists) continue;
-      if (d.isObject) freeObject(*static_cast<GameObject*>(d.target));
-      else freeComponent(*static_cast<Component*>(d.target));
-    }
+    freeBatch(due);
   }
   Log::error("destruction did not settle after 64 rounds; ", dying_.size(), " objects left for the next frame");
 }
 
-void Runtime::freeObject(GameObject& object) {
-  if (object.scene_) {
-    detach(object).reset();
-  } else {
-    Log::error("cannot free \"", object.name_, "\": it is not in a scene");
+void Runtime::freeBatch(const std::vector<Dying>& due) {
+  // One pass per sibling list instead of a search per object: freeing 10,000 roots stays linear.
+  std::vector<std::vector<std::unique_ptr<GameObject>>*> lists;
+  for (const Dying& d : due)
+    if (d.life->exists && d.isObject) static_cast<GameObject*>(d.target)->freePending_ = true;
+  for (const Dying& d : due) {
+    if (!d.life->exists) continue;
+    if (!d.isObject) {
+      freeComponent(*static_cast<Component*>(d.target));
+      continue;
+    }
+    auto& obj = *static_cast<GameObject*>(d.target);
+    bool ancestorGoes = false;
+    for (GameObject* p = obj.parent_; p && !ancestorGoes; p = p->parent_) ancestorGoes = p->freePending_;
+    if (ancestorGoes) continue; // freed with its ancestor
+    if (!obj.scene_ && !obj.parent_) {
+      obj.freePending_ = false;
+      Log::error("cannot free \"", obj.name_, "\": it is not in a scene");
+      continue;
+    }
+    lists.push_back(obj.parent_ ? &obj.parent_->children_ : &obj.scene_->roots_);
   }
+  std::sort(lists.begin(), lists.end());
+  lists.erase(std::unique(lists.begin(), lists.end()), lists.end());
+  for (auto* list : lists) std::erase_if(*list, [](const auto& o) { return o->freePending_; });
+  structureChanged();
 }
 
 void Runtime::freeComponent(Component& component) {
@@ -234,6 +253,11 @@ void Runtime::destroyScene(Scene& scene) {
 void Runtime::LoadScene(std::string name) { pendingScene_ = std::move(name); }
 
 bool Runtime::loadSceneNow(const std::string& name) {
+  if (inFrame_) {
+    // The frame is walking the current scene; swapping it now would pull it from under the loop.
+    pendingScene_ = name;
+    return true;
+  }
   BuildResult built = buildSceneFile(*this, name);
   if (!built.ok()) {
     Log::error("scene \"", name, "\" not loaded: ", built.error);
@@ -252,34 +276,47 @@ bool Runtime::loadSceneNow(const std::string& name) {
     active_->roots_.push_back(std::move(root));
   }
   structureChanged();
+  // Flags of the whole scene first, hooks second: an Awake can look up any object of its scene,
+  // not only those of its own root.
+  std::vector<GameObject*> changed;
   for (GameObject* root : roots)
-    if (!root->isDestroyed()) root->refreshActive(true);
+    if (!root->isDestroyed()) root->flagActive(true, changed);
+  for (GameObject* o : changed)
+    for (std::size_t i = 0; i < o->components_.size(); ++i) syncComponent(*o->components_[i]);
   return true;
 }
 
 // --- frames ----------------------------------------------------------------------------------
 
-void Runtime::collectOrder(GameObject& object) {
-  for (auto& c : object.components_) order_.push_back(c.get());
-  for (auto& child : object.children_) collectOrder(*child);
+void Runtime::collectOrder(const GameObject& object, std::vector<Component*>& out) const {
+  for (auto& c : object.components_) out.push_back(c.get());
+  for (auto& child : object.children_) collectOrder(*child, out);
+}
+
+void Runtime::collectOrder(std::vector<Component*>& out) const {
+  out.clear();
+  for (const Scene* scene : {kept_.get(), active_.get()})
+    for (auto& root : scene->roots_) collectOrder(*root, out);
 }
 
 void Runtime::rebuildOrder() {
-  order_.clear();
-  for (Scene* scene : {kept_.get(), active_.get()})
-    for (auto& root : scene->roots_) collectOrder(*root);
+  collectOrder(order_);
   orderDirty_ = false;
 }
 
 void Runtime::frame(float deltaSeconds) {
   Time::deltaTime_ = deltaSeconds;
-  Time::time_ += deltaSeconds;
+  // Summed in double: a float sum of frame steps drifts by whole frames within minutes, and
+  // delays compared with it would end a frame late.
+  gameTime_ += deltaSeconds;
+  Time::time_ = static_cast<float>(gameTime_);
 
   if (!pendingScene_.empty()) {
     std::string name;
     name.swap(pendingScene_);
     loadSceneNow(name);
   }
+  inFrame_ = true;
 
   input_.beginFrame();
   if (hooks_.sampleInput) hooks_.sampleInput();
@@ -313,12 +350,14 @@ void Runtime::frame(float deltaSeconds) {
   if (hooks_.render) hooks_.render();
 
   processDestruction(false);
+  inFrame_ = false;
   ++Time::frameCount_;
 }
 
 void Runtime::sendApplicationFocus(bool hasFocus) {
-  if (orderDirty_) rebuildOrder();
-  const std::vector<Component*> snapshot = order_;
+  // A local walk: the frame's own order list may be in use when this arrives mid-frame.
+  std::vector<Component*> snapshot;
+  collectOrder(snapshot);
   for (Component* c : snapshot)
     if (c->enableDelivered_ && !c->isDestroyed()) c->OnApplicationFocus(hasFocus);
 }

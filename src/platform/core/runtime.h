@@ -53,6 +53,7 @@ public:
   void LoadScene(std::string name);
   bool hasPendingSceneLoad() const { return !pendingScene_.empty(); }
   /// Builds a scene now; on failure logs the reason, keeps the current scene, returns false.
+  /// Called during a frame it waits for the start of the next one, like LoadScene.
   bool loadSceneNow(const std::string& name);
   /// True once a scene load has failed (a headless run then exits non-zero).
   bool sceneLoadFailed() const { return sceneLoadFailed_; }
@@ -78,7 +79,7 @@ private:
     Object* target;                              // valid while `life->exists`
     std::shared_ptr<detail::Lifeline> life;
     bool isObject;
-    float dueTime;                               // seconds of game time
+    double dueTime;                              // seconds of game time
   };
 
   void structureChanged() { orderDirty_ = true; }
@@ -87,9 +88,10 @@ private:
   void queueStart(Component& c);
   void runPendingStarts();
   void rebuildOrder();
-  void collectOrder(GameObject& object);
+  void collectOrder(const GameObject& object, std::vector<Component*>& out) const;
+  void collectOrder(std::vector<Component*>& out) const;
   void processDestruction(bool all);
-  void freeObject(GameObject& object);
+  void freeBatch(const std::vector<Dying>& due);
   void freeComponent(Component& component);
   void destroyScene(Scene& scene);
   void markTreeDestroyed(GameObject& object);
@@ -107,6 +109,8 @@ private:
   FrameHooks hooks_;
   InputState input_;
   float fixedAccumulator_ = 0;
+  double gameTime_ = 0;                          // seconds; Time::time() is its float copy
+  bool inFrame_ = false;
   std::vector<Ref<Component>> pendingStarts_;
   std::vector<Dying> dying_;
   std::vector<Component*> order_;                // hierarchy order; rebuilt when dirty

@@ -1,0 +1,60 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct SDL_Surface;
+
+namespace platform {
+
+/// An image in logical pixels (100 per world unit). Files named "<path>@2x.png" hold twice as
+/// many pixels per logical pixel and draw crisp in large windows; "<path>.png" holds one.
+/// Pixels are decoded on first use, so a headless run that never draws never decodes.
+class Texture {
+public:
+  static constexpr std::string_view kind = "texture";
+  static std::span<const std::string_view> extensions();
+  static std::shared_ptr<Texture> load(const std::filesystem::path& file, std::string_view path, std::string& error);
+
+  /// A texture from RGBA pixels (0xRRGGBBAA per pixel, rows from the top).
+  static std::shared_ptr<Texture> fromPixels(int pixelWidth, int pixelHeight, std::vector<std::uint32_t> rgba,
+                                             float density = 1, std::string name = "generated");
+  /// The magenta square shown for a texture that could not be loaded.
+  static std::shared_ptr<const Texture> placeholder();
+  /// Load<Texture>(path), or the placeholder (the failure is logged once).
+  static std::shared_ptr<const Texture> loadOrPlaceholder(std::string_view path);
+
+  ~Texture();
+  Texture(const Texture&) = delete;
+  Texture& operator=(const Texture&) = delete;
+
+  /// Size in logical pixels.
+  float width() const { return static_cast<float>(pixelWidth_) / density_; }
+  float height() const { return static_cast<float>(pixelHeight_) / density_; }
+  int pixelWidth() const { return pixelWidth_; }
+  int pixelHeight() const { return pixelHeight_; }
+  /// Stored pixels per logical pixel.
+  float density() const { return density_; }
+  const std::string& name() const { return name_; }
+
+  /// The decoded RGBA32 surface (owned by the texture), or null if the file cannot be decoded.
+  SDL_Surface* surface() const;
+
+private:
+  Texture() = default;
+  struct SurfaceDeleter {
+    void operator()(SDL_Surface* s) const;
+  };
+  std::string name_;
+  std::filesystem::path file_;
+  int pixelWidth_ = 0, pixelHeight_ = 0;
+  float density_ = 1;
+  mutable std::unique_ptr<SDL_Surface, SurfaceDeleter> surface_;
+  mutable bool decodeFailed_ = false;
+};
+
+} // namespace platform
