@@ -35,6 +35,12 @@ int runGame(const Options& options) {
     config.timeline = std::move(*timeline);
   }
 
+  if (!options.screenshotFile.empty()) {
+    const auto folder = std::filesystem::absolute(options.screenshotFile).parent_path();
+    if (!std::filesystem::is_directory(folder))
+      return badInput("cannot write the screenshot \"" + options.screenshotFile + "\": no such folder");
+  }
+
   if (Resources::roots().empty()) {
     Log::error("no asset folder found; the game cannot start");
     return 1;
@@ -68,6 +74,8 @@ int runGame(const Options& options) {
   config.windowWidth = options.windowWidth;
   config.windowHeight = options.windowHeight;
   config.fullscreen = options.fullscreen;
+  config.screenshotFile = options.screenshotFile;
+  config.screenshotFrame = options.screenshotFrame;
 
   const int code = options.headless ? runHeadless(config) : runWindowed(config);
   Prefs::setBackend(nullptr); // flush and close while the log still works

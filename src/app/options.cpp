@@ -72,6 +72,23 @@ std::optional<Options> parseOptions(const std::vector<std::string_view>& args, s
     } else if (arg == "--input") {
       if (!value(v)) return std::nullopt;
       o.inputFile = std::string(v);
+    } else if (arg == "--screenshot") {
+      if (!value(v)) return std::nullopt;
+      std::string_view file = v;
+      if (const auto at = v.rfind('@'); at != std::string_view::npos) {
+        if (!parseNumber(v.substr(at + 1), o.screenshotFrame) || o.screenshotFrame < 0) {
+          error = "--screenshot takes FILE or FILE@FRAME, got \"" + std::string(v) + "\"";
+          return std::nullopt;
+        }
+        file = v.substr(0, at);
+      }
+      if (file.empty()) {
+        error = "--screenshot needs a file name";
+        return std::nullopt;
+      }
+      o.screenshotFile = std::string(file);
+    } else if (arg == "--mute") {
+      o.mute = true;
     } else if (arg == "--log") {
       if (!value(v)) return std::nullopt;
       o.logFile = std::string(v);
@@ -79,6 +96,14 @@ std::optional<Options> parseOptions(const std::vector<std::string_view>& args, s
       error = "unknown option \"" + std::string(arg) + "\" (see --help)";
       return std::nullopt;
     }
+  }
+  if (!o.screenshotFile.empty() && o.screenshotFrame < 0 && o.frames < 0) {
+    error = "--screenshot FILE needs --frames N (or name the frame: FILE@FRAME)";
+    return std::nullopt;
+  }
+  if (o.screenshotFrame >= 0 && o.frames >= 0 && o.screenshotFrame >= o.frames) {
+    error = "--screenshot frame " + std::to_string(o.screenshotFrame) + " is past --frames " + std::to_string(o.frames);
+    return std::nullopt;
   }
   return o;
 }
@@ -93,12 +118,15 @@ Starts Critter Dash in a window. Tap or click to jump; Escape or Backspace is th
   --data-dir DIR        keep the progress store in DIR (default: the per-user data folder)
   --seed N              seed the game's random source (default: the clock; 1 when headless)
   --log FILE            also write the log to FILE
+  --mute                no music or sound (the sound log still records what would play)
 
 For tests and tools:
   --headless            run without a window or sound, at a fixed 1/60 s a frame
   --scene NAME          start on scene NAME instead of MainMenuScene
   --frames N            stop after N frames
   --input FILE          play a timeline of presses, releases and keys (see docs/INPUT.md)
+  --screenshot FILE[@FRAME]
+                        write a PNG of frame FRAME (default: the last of --frames)
   --help                show this text
 
 Exit codes: 0 done, 1 a scene failed to load or the game could not start, 2 bad options or files.

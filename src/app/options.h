@@ -19,6 +19,9 @@ struct Options {
   int frames = -1;                              // -1: until the game quits
   std::string inputFile;
   std::string logFile;
+  std::string screenshotFile;
+  int screenshotFrame = -1;                     // -1: the last frame
+  bool mute = false;
 };
 
 /// Parses argv (without the program name). On a bad option `error` is one line for stderr.

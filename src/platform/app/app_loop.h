@@ -19,6 +19,9 @@ struct AppConfig {
   int windowWidth = 800, windowHeight = 480;
   bool fullscreen = false;
   std::optional<InputTimeline> timeline;
+  /// Writes a PNG of frame `screenshotFrame` (-1: the last frame) when set.
+  std::string screenshotFile;
+  int screenshotFrame = -1;
   /// Called after every frame; a returned exit code ends the run.
   std::function<std::optional<int>(Runtime&, int frame)> afterFrame;
   /// Called when `frames` ran out; its result is the exit code (default 0).

@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -41,9 +42,17 @@ public:
   /// Virtual-screen units to device pixels, through the letterbox.
   Vector2 toDevice(Vector2 virtualPosition) const;
 
+  /// Draws the current state with the software renderer at the device size and writes a PNG.
+  /// Returns false with `error` set if the file cannot be written.
+  bool saveScreenshot(const std::filesystem::path& file, std::string& error);
+  /// RGBA of one device pixel (origin top-left) of the last screenshot; 0 if none.
+  std::uint32_t screenshotPixel(int x, int y) const;
+
 private:
   void applyInput();
 
+  struct Canvas;
+  std::unique_ptr<Canvas> canvas_; // made on the first screenshot
   std::unique_ptr<Runtime> runtime_;
   std::shared_ptr<class HeadlessScreen> screen_;
   InputTimeline timeline_;

@@ -7,7 +7,8 @@
 #include "platform/core/runtime.h"
 #include "platform/core/time.h"
 #include "platform/prefs/prefs.h"
-#include "platform/render/camera.h"
+#include "platform/render/render_system.h"
+#include <SDL_image.h>
 #include "platform/window/screen.h"
 
 namespace platform {
@@ -115,6 +116,22 @@ std::optional<KeyCode> mapKey(SDL_Scancode code) {
   }
 }
 
+void saveWindowShot(SDL_Renderer* renderer, const std::string& file) {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer, &w, &h);
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!s) return;
+  // Read the whole output, letterbox bars included, as a person sees the window.
+  int lw = 0, lh = 0;
+  SDL_RenderGetLogicalSize(renderer, &lw, &lh);
+  SDL_RenderSetLogicalSize(renderer, 0, 0);
+  if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch) != 0 ||
+      IMG_SavePNG(s, file.c_str()) != 0)
+    Log::error("cannot write the screenshot ", file, ": ", SDL_GetError());
+  SDL_RenderSetLogicalSize(renderer, lw, lh);
+  SDL_FreeSurface(s);
+}
+
 } // namespace
 
 int runWindowed(const AppConfig& config) {
@@ -205,16 +222,14 @@ int runWindowed(const AppConfig& config) {
         }
       }
     };
+    RenderSystem renderSystem(ren);
+    int frameNumber = 0;
+    const int shotAt = config.screenshotFrame >= 0 ? config.screenshotFrame : config.frames - 1;
     rt.hooks().render = [&] {
-      SDL_SetRenderDrawColor(ren, 0, 0, 0, 255);
-      SDL_RenderClear(ren);
-      if (Camera* cam = Camera::main()) {
-        const Color c = cam->backgroundColor;
-        SDL_SetRenderDrawColor(ren, static_cast<Uint8>(c.r * 255), static_cast<Uint8>(c.g * 255),
-                               static_cast<Uint8>(c.b * 255), 255);
-        SDL_RenderFillRect(ren, nullptr);
-      }
+      renderSystem.draw(rt);
+      if (!config.screenshotFile.empty() && frameNumber == shotAt) saveWindowShot(ren, config.screenshotFile);
       SDL_RenderPresent(ren);
+      ++frameNumber;
     };
 
     rt.LoadScene(config.firstScene);

@@ -36,6 +36,8 @@ protected:
   virtual void LateUpdate() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationFocus(bool /*hasFocus*/) {}
+  /// Immediate-mode drawing (GUI::DrawTexture …), called once per rendered frame after Update.
+  virtual void OnGUI() {}
   virtual void OnCollisionEnter2D(const Collision2D& /*collision*/) {}
   virtual void OnCollisionExit2D(const Collision2D& /*collision*/) {}
   virtual void OnTriggerEnter2D(Collider2D& /*other*/) {}

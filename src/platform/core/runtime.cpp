@@ -362,6 +362,14 @@ void Runtime::sendApplicationFocus(bool hasFocus) {
     if (c->enableDelivered_ && !c->isDestroyed()) c->OnApplicationFocus(hasFocus);
 }
 
+void Runtime::sendGUI() {
+  if (orderDirty_ && !inFrame_) rebuildOrder();
+  std::vector<Component*> snapshot;
+  collectOrder(snapshot);
+  for (Component* c : snapshot)
+    if (c->started_ && c->enableDelivered_ && !c->isDestroyed()) c->OnGUI();
+}
+
 // --- static helpers --------------------------------------------------------------------------
 
 void Destroy(GameObject* object, float delaySeconds) {

@@ -66,6 +66,8 @@ public:
   InputState& input() { return input_; }
   const InputState& input() const { return input_; }
   void sendApplicationFocus(bool hasFocus);
+  /// Calls OnGUI on every started, active, enabled component (the renderer does, each frame).
+  void sendGUI();
   void requestQuit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
 

@@ -1,0 +1,1 @@
+# Generated sounds: rules that write into ${CD_BUILD_ASSET_DIR} and hang off the 'assets' target.
