@@ -83,7 +83,7 @@ void HeadlessDriver::pressKey(KeyCode key) {
   timeline_.add({frame_ + 1, TimelineEvent::Kind::KeyUp, {}, key});
 }
 
-bool HeadlessDriver::saveScreenshot(const std::filesystem::path& file, std::string& error) {
+bool HeadlessDriver::renderFrame(std::string& error) {
   if (!canvas_) {
     auto canvas = std::make_unique<Canvas>();
     canvas->surface.reset(SDL_CreateRGBSurfaceWithFormat(0, deviceWidth_, deviceHeight_, 32, SDL_PIXELFORMAT_RGBA32));
@@ -99,6 +99,11 @@ bool HeadlessDriver::saveScreenshot(const std::filesystem::path& file, std::stri
   }
   canvas_->system->draw(*runtime_);
   SDL_RenderPresent(canvas_->renderer.get());
+  return true;
+}
+
+bool HeadlessDriver::saveScreenshot(const std::filesystem::path& file, std::string& error) {
+  if (!renderFrame(error)) return false;
   if (IMG_SavePNG(canvas_->surface.get(), file.string().c_str()) != 0) {
     error = "cannot write " + file.string() + ": " + IMG_GetError();
     return false;

@@ -42,7 +42,9 @@ public:
   /// Virtual-screen units to device pixels, through the letterbox.
   Vector2 toDevice(Vector2 virtualPosition) const;
 
-  /// Draws the current state with the software renderer at the device size and writes a PNG.
+  /// Draws the current state with the software renderer at the device size.
+  bool renderFrame(std::string& error);
+  /// renderFrame, then writes the picture as a PNG.
   /// Returns false with `error` set if the file cannot be written.
   bool saveScreenshot(const std::filesystem::path& file, std::string& error);
   /// RGBA of one device pixel (origin top-left) of the last screenshot; 0 if none.
