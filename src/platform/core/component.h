@@ -46,6 +46,7 @@ protected:
 private:
   friend class GameObject;
   friend class Runtime;
+  friend class PhysicsWorld;
 
   GameObject* owner_ = nullptr; // set before Awake; the owner outlives its components
   bool enabled_ = true;

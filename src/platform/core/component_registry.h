@@ -56,7 +56,9 @@ public:
   explicit ComponentTypeBuilder(ComponentType& type) : type_(&type) {}
 
   /// A plain member read with its type's codec (numbers, text, vectors, colours, handles...).
-  template <class V> ComponentTypeBuilder& field(std::string name, V T::*member) {
+  template <class V, class Owner>
+    requires std::is_base_of_v<Owner, T>
+  ComponentTypeBuilder& field(std::string name, V Owner::*member) {
     type_->fields.push_back({std::move(name), [member](Component& c, const Json& v, FieldReadContext& ctx) {
                                return FieldCodec<V>::read(static_cast<T&>(c).*member, v, ctx);
                              }});

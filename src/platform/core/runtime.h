@@ -1,6 +1,8 @@
 #pragma once
 #include <functional>
+#include <map>
 #include <memory>
+#include <typeindex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +13,12 @@
 #include "platform/input/input.h"
 
 namespace platform {
+
+/// A subsystem that lives as long as the runtime (the physics world, say), made on first use.
+class RuntimeService {
+public:
+  virtual ~RuntimeService() = default;
+};
 
 /// Work done by a backend at its place in the frame (input sampling, physics, render).
 struct FrameHooks {
@@ -73,6 +81,17 @@ public:
 
   const ProjectSettings& settings() const { return settings_; }
 
+  /// The runtime's T, made with T(Runtime&) on first use; it outlives every scene object.
+  template <class T> T& service() {
+    auto& slot = services_[std::type_index(typeid(T))];
+    if (!slot) slot = std::make_unique<T>(*this);
+    return static_cast<T&>(*slot);
+  }
+  template <class T> T* findService() const {
+    auto it = services_.find(std::type_index(typeid(T)));
+    return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+  }
+
 private:
   friend class GameObject;
   friend class Component;
@@ -103,6 +122,7 @@ private:
   template <class T> static T* findIn(const GameObject& object);
 
   ProjectSettings settings_;
+  std::map<std::type_index, std::unique_ptr<RuntimeService>> services_; // outlives the scenes below
   std::unique_ptr<Scene> kept_;
   std::unique_ptr<Scene> active_;
   std::string pendingScene_;

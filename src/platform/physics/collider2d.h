@@ -1,0 +1,98 @@
+#pragma once
+#include <string>
+
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+
+class b2Fixture;
+class b2Body;
+
+namespace platform {
+
+class Rigidbody2D;
+class PhysicsWorld;
+
+/// A 2D collision shape. It belongs to the Rigidbody2D on its object or the nearest ancestor,
+/// or to a static body of its own. Sizes are in the object's local units and follow its lossy
+/// scale; fields may be changed at any time (the shape is rebuilt before the next physics step).
+class Collider2D : public Component {
+public:
+  Vector2 offset;              // local units
+  bool isTrigger = false;      // reports contacts without blocking
+  std::string material;        // a physics material of the project settings; "" = default
+
+  /// The body this collider moves with, or null for a static collider.
+  Rigidbody2D* attachedRigidbody() const;
+
+protected:
+  void OnEnable() override;
+  void OnDisable() override;
+
+  /// Adds this collider's shape to `body`: centre and angle (radians) in the body's frame.
+  virtual b2Fixture* makeFixture(b2Body& body, Vector2 centre, float angle, Vector2 scale, bool sensor,
+                                 float friction, float restitution) = 0;
+  /// The parameters the current fixture was built from differ from the fields now.
+  virtual bool shapeChanged() const = 0;
+  virtual void rememberShape() = 0;
+
+private:
+  friend class PhysicsWorld;
+  friend class Rigidbody2D;
+  void build();
+  void release();
+  /// Forgets a fixture that its body took with it.
+  void dropFixture() { fixture_ = nullptr; }
+  bool needsRebuild() const;
+  Vector3 relativeToBody() const;
+
+  b2Fixture* fixture_ = nullptr;   // owned by its body; null when not built
+  b2Body* ownBody_ = nullptr;      // the static body made for a collider without a Rigidbody2D
+  Ref<Rigidbody2D> body_;
+  // What the fixture was built from, to see changes.
+  Vector2 builtOffset_, builtScale_;
+  Vector3 builtRelative_;
+  bool builtTrigger_ = false;
+  std::string builtMaterial_;
+  int builtLayer_ = 0;
+  Vector3 staticPose_;             // world position and z rotation written to the static body
+};
+
+/// Axis-aligned box (before rotation), `size` in local units.
+class BoxCollider2D : public Collider2D {
+public:
+  Vector2 size{1, 1};
+
+protected:
+  b2Fixture* makeFixture(b2Body& body, Vector2 centre, float angle, Vector2 scale, bool sensor, float friction,
+                         float restitution) override;
+  bool shapeChanged() const override { return size != builtSize_; }
+  void rememberShape() override { builtSize_ = size; }
+
+private:
+  Vector2 builtSize_;
+};
+
+class CircleCollider2D : public Collider2D {
+public:
+  float radius = 0.5f; // local units
+
+protected:
+  b2Fixture* makeFixture(b2Body& body, Vector2 centre, float angle, Vector2 scale, bool sensor, float friction,
+                         float restitution) override;
+  bool shapeChanged() const override { return radius != builtRadius_; }
+  void rememberShape() override { builtRadius_ = radius; }
+
+private:
+  float builtRadius_ = 0;
+};
+
+/// What a solid contact tells each side.
+struct Collision2D {
+  Ref<Collider2D> collider;       // the other side's collider
+  Ref<Collider2D> otherCollider;  // this side's collider
+  Ref<GameObject> gameObject;     // the other side's object
+  Vector2 normal;                 // from this side towards the other
+  Vector2 relativeVelocity;       // the other side's velocity minus this side's, world units per second
+};
+
+} // namespace platform

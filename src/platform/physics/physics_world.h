@@ -1,0 +1,63 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/core/object.h"
+#include "platform/core/runtime.h"
+
+class b2World;
+class b2Body;
+
+namespace platform {
+
+class Collider2D;
+class Rigidbody2D;
+
+/// The Box2D world of the runtime. Steps at the fixed time step; before each step it teleports
+/// bodies whose transforms game code moved and rebuilds colliders whose fields changed, after it
+/// writes body poses back and delivers the step's contacts (begin once, end once). Destroying or
+/// adding bodies from a contact callback is safe: nothing is delivered inside the step.
+class PhysicsWorld : public RuntimeService {
+public:
+  explicit PhysicsWorld(Runtime& runtime);
+  ~PhysicsWorld() override;
+
+  /// The runtime's world (made on first use).
+  static PhysicsWorld& of(Runtime& runtime) { return runtime.service<PhysicsWorld>(); }
+
+  void step(float seconds);
+  Vector2 gravity() const;
+  /// Steps run so far (for tests and benchmarks).
+  int stepCount() const { return steps_; }
+
+  b2World& world() { return *world_; }
+  void add(Rigidbody2D& body) { bodies_.emplace_back(&body); }
+  void add(Collider2D& collider) { colliders_.emplace_back(&collider); }
+  const std::vector<Ref<Collider2D>>& colliders() const { return colliders_; }
+
+private:
+  struct Listener;
+  struct Filter;
+  struct Event {
+    Ref<Collider2D> a, b;
+    bool begin;
+    Vector2 normal; // from a towards b
+  };
+  void syncBeforeStep();
+  void writeBack();
+  void deliver();
+  void deliverOne(Collider2D& self, Collider2D& other, bool begin, bool trigger, Vector2 normal);
+
+  Runtime& runtime_;
+  std::unique_ptr<b2World> world_;
+  std::unique_ptr<Listener> listener_;
+  std::unique_ptr<Filter> filter_;
+  std::vector<Ref<Rigidbody2D>> bodies_;
+  std::vector<Ref<Collider2D>> colliders_;
+  std::vector<Event> events_;
+  int steps_ = 0;
+  bool stepping_ = false;
+};
+
+} // namespace platform

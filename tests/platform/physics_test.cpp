@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/runtime.h"
+#include "platform/physics/collider2d.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody2d.h"
+
+namespace {
+
+using namespace platform;
+
+constexpr float kStep = 0.02f;
+
+ProjectSettings physicsSettings() {
+  ProjectSettings s;
+  s.layers = {"Default", "Ground", "Racer1", "Racer2"};
+  s.gravity = {0, -10};
+  s.fixedTimeStep = kStep;
+  s.physicsMaterials["Slippery"] = {0, 0};
+  // Racers pass through each other; the ground stops everyone.
+  s.collisionMatrix[2] &= ~(1u << 3);
+  s.collisionMatrix[3] &= ~(1u << 2);
+  return s;
+}
+
+/// Records the contact messages its object receives.
+class ContactLog : public Component {
+public:
+  std::vector<std::string> lines;
+  std::function<void(Collider2D&)> onTrigger;
+
+protected:
+  void OnTriggerEnter2D(Collider2D& other) override {
+    lines.push_back("trigger+ " + other.gameObject().name());
+    if (onTrigger) onTrigger(other);
+  }
+  void OnTriggerExit2D(Collider2D& other) override { lines.push_back("trigger- " + other.gameObject().name()); }
+  void OnCollisionEnter2D(const Collision2D& c) override { lines.push_back("hit+ " + c.gameObject->name()); }
+  void OnCollisionExit2D(const Collision2D& c) override { lines.push_back("hit- " + c.gameObject->name()); }
+};
+
+class PhysicsTest : public testing::Test {
+protected:
+  PhysicsTest() : rt(physicsSettings()) {}
+
+  GameObject* box(const char* name, Vector3 pos, Vector2 size, bool trigger = false) {
+    GameObject* o = rt.createObject(name);
+    o->transform().setLocalPosition(pos);
+    auto* c = o->AddComponent<BoxCollider2D>();
+    c->size = size;
+    c->isTrigger = trigger;
+    return o;
+  }
+  Rigidbody2D* body(GameObject* o, RigidbodyType2D type = RigidbodyType2D::Dynamic, float gravity = 1) {
+    auto* rb = o->AddComponent<Rigidbody2D>();
+    rb->bodyType = type;
+    rb->gravityScale = gravity;
+    rb->freezeRotation = true;
+    return rb;
+  }
+  void steps(int n) {
+    for (int i = 0; i < n; ++i) rt.frame(kStep);
+  }
+
+  Runtime rt;
+};
+
+TEST_F(PhysicsTest, FallingBoxComesToRestOnTheGround) {
+  box("Ground", {0, -1, 0}, {10, 1});
+  GameObject* crate = box("Crate", {0, 2, 0}, {1, 1});
+  body(crate);
+  steps(150);
+  EXPECT_NEAR(crate->transform().position().y, 0.0f, 0.03f) << "half a unit above the ground's top at -0.5";
+  EXPECT_NEAR(crate->GetComponent<Rigidbody2D>()->velocity().y, 0.0f, 0.05f);
+}
+
+TEST_F(PhysicsTest, TriggerReportsEnterAndExitOnceToBothSides) {
+  GameObject* gate = box("Gate", {0, 0, 0}, {0.2f, 5}, true);
+  auto* gateLog = gate->AddComponent<ContactLog>();
+  GameObject* runner = box("Runner", {-2, 0, 0}, {0.5f, 0.5f});
+  auto* runnerLog = runner->AddComponent<ContactLog>();
+  body(runner, RigidbodyType2D::Dynamic, 0)->setVelocity({5, 0});
+  steps(60);
+  EXPECT_EQ(gateLog->lines, (std::vector<std::string>{"trigger+ Runner", "trigger- Runner"}));
+  EXPECT_EQ(runnerLog->lines, (std::vector<std::string>{"trigger+ Gate", "trigger- Gate"}));
+}
+
+TEST_F(PhysicsTest, LayerMatrixLetsRacersPassThroughEachOtherButNotTheGround) {
+  box("Ground", {0, -1, 0}, {20, 1})->setLayer(1);
+  GameObject* a = box("A", {-1, 0, 0}, {0.5f, 0.5f});
+  GameObject* b = box("B", {1, 0, 0}, {0.5f, 0.5f});
+  a->setLayer(2);
+  b->setLayer(3);
+  auto* logA = a->AddComponent<ContactLog>();
+  body(a)->setVelocity({4, 0});
+  body(b)->setVelocity({-4, 0});
+  steps(50);
+  for (const auto& line : logA->lines) EXPECT_EQ(line.find(" B"), std::string::npos) << line;
+  EXPECT_GT(a->transform().position().x, 0.5f) << "A went through B";
+  EXPECT_NEAR(a->transform().position().y, -0.25f, 0.05f) << "and stands on the ground";
+}
+
+TEST_F(PhysicsTest, MovingTheTransformTeleportsTheBodyAndKeepsItsVelocity) {
+  GameObject* o = box("Mover", {0, 0, 0}, {0.5f, 0.5f});
+  Rigidbody2D* rb = body(o, RigidbodyType2D::Dynamic, 0);
+  rb->setVelocity({1, 0});
+  steps(1);
+  o->transform().setPosition({10, 3, 0});
+  steps(1);
+  EXPECT_NEAR(o->transform().position().x, 10 + kStep, 1e-4f);
+  EXPECT_NEAR(o->transform().position().y, 3, 1e-4f);
+  EXPECT_NEAR(rb->velocity().x, 1, 1e-5f);
+}
+
+TEST_F(PhysicsTest, ForceActsForOneStep) {
+  GameObject* o = box("Pushed", {0, 0, 0}, {1, 1});
+  Rigidbody2D* rb = body(o, RigidbodyType2D::Dynamic, 0);
+  rb->mass = 2;
+  steps(1);
+  rb->AddForce({100, 0});
+  steps(2);
+  EXPECT_NEAR(rb->velocity().x, 100 * kStep / 2, 1e-4f) << "dv = F dt / m, once";
+}
+
+TEST_F(PhysicsTest, ColliderSizeFollowsTheLossyScale) {
+  // A level template is authored in hundredths of world units and scaled by 0.01.
+  GameObject* level = rt.createObject("Level");
+  level->transform().setLocalScale({0.01f, 0.01f, 1});
+  GameObject* ground = box("Ground", {0, -100, 0}, {1000, 100});
+  ground->SetParent(level, false);
+  GameObject* crate = box("Crate", {0, 1, 0}, {0.5f, 0.5f});
+  body(crate);
+  steps(120);
+  EXPECT_NEAR(crate->transform().position().y, -0.25f, 0.03f) << "the ground's top is at -0.5 world units";
+}
+
+TEST_F(PhysicsTest, DynamicBulletWithoutGravityReportsAgainstAStaticTrigger) {
+  GameObject* line = box("DeadLine", {3, 0, 0}, {0.5f, 10}, true);
+  auto* lineLog = line->AddComponent<ContactLog>();
+  GameObject* bullet = box("Bullet", {0, 0, 0}, {0.2f, 0.2f}, true);
+  body(bullet, RigidbodyType2D::Dynamic, 0)->setVelocity({10, 0});
+  steps(30);
+  ASSERT_FALSE(lineLog->lines.empty());
+  EXPECT_EQ(lineLog->lines.front(), "trigger+ Bullet");
+}
+
+TEST_F(PhysicsTest, DestroyingFromAContactCallbackIsSafe) {
+  GameObject* coin = box("Coin", {1, 0, 0}, {0.3f, 0.3f}, true);
+  GameObject* runner = box("Runner", {0, 0, 0}, {0.5f, 0.5f});
+  auto* log = runner->AddComponent<ContactLog>();
+  log->onTrigger = [&](Collider2D& other) {
+    Destroy(&other.gameObject());
+    runner->transform().setPosition({5, 0, 0}); // and teleport, from inside the callback
+  };
+  body(runner, RigidbodyType2D::Dynamic, 0)->setVelocity({5, 0});
+  Ref<GameObject> coinRef(coin);
+  steps(30);
+  EXPECT_FALSE(coinRef);
+  EXPECT_EQ(log->lines, (std::vector<std::string>{"trigger+ Coin"})) << "no exit from a destroyed coin";
+  EXPECT_GT(runner->transform().position().x, 5.0f);
+}
+
+TEST_F(PhysicsTest, ChangedFieldsRebuildTheShapeBeforeTheNextStep) {
+  // As the track builder does: take away a marker's box, then give it a trigger strip.
+  GameObject* mark = box("Mark", {2, 0, 0}, {0.1f, 0.1f});
+  auto* markLog = mark->AddComponent<ContactLog>();
+  Destroy(mark->GetComponent<BoxCollider2D>());
+  auto* strip = mark->AddComponent<BoxCollider2D>();
+  strip->isTrigger = true;
+  strip->size = {0.2f, 10};
+  GameObject* runner = box("Runner", {0, 3, 0}, {0.5f, 0.5f});
+  body(runner, RigidbodyType2D::Dynamic, 0)->setVelocity({5, 0});
+  steps(40);
+  EXPECT_EQ(markLog->lines, (std::vector<std::string>{"trigger+ Runner", "trigger- Runner"}))
+      << "the 10-unit strip reaches the runner at y = 3";
+}
+
+TEST_F(PhysicsTest, AddingABodyMovesAStaticColliderOntoIt) {
+  // Ground pieces get a kinematic body after their box was made.
+  GameObject* ground = box("Ground", {0, -1, 0}, {4, 1});
+  Rigidbody2D* rb = body(ground, RigidbodyType2D::Kinematic, 0);
+  rb->setVelocity({1, 0});
+  GameObject* crate = box("Crate", {0, 0, 0}, {0.5f, 0.5f});
+  body(crate);
+  steps(50);
+  EXPECT_NEAR(ground->transform().position().x, 1.0f, 0.01f);
+  EXPECT_NEAR(crate->transform().position().y, -0.25f, 0.05f) << "the crate stands on the moving ground";
+}
+
+} // namespace
