@@ -1,0 +1,83 @@
+#include "platform/audio/audio_clip.h"
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <vector>
+
+#include "platform/core/resources.h"
+
+namespace platform {
+namespace {
+constexpr std::uintmax_t kMaxClipBytes = 64u << 20; // far above any tune of the game
+
+bool readBytes(const std::filesystem::path& file, std::vector<std::uint8_t>& out, std::string& error) {
+  std::error_code ec;
+  const std::uintmax_t size = std::filesystem::file_size(file, ec);
+  if (ec) {
+    error = file.string() + ": cannot read its size";
+    return false;
+  }
+  if (size > kMaxClipBytes) {
+    error = file.string() + ": " + std::to_string(size) + " bytes is too large for a sound";
+    return false;
+  }
+  std::ifstream in(file, std::ios::binary);
+  out.resize(static_cast<std::size_t>(size));
+  if (!in || !in.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(out.size()))) {
+    error = file.string() + ": cannot be read";
+    return false;
+  }
+  return true;
+}
+} // namespace
+
+std::span<const std::string_view> AudioClip::extensions() {
+  static constexpr std::array<std::string_view, 2> exts{".wav", ".ogg"};
+  return exts;
+}
+
+std::shared_ptr<AudioClip> AudioClip::load(const std::filesystem::path& file, std::string_view path,
+                                           std::string& error) {
+  std::vector<std::uint8_t> bytes;
+  if (!readBytes(file, bytes, error)) return nullptr;
+  // The contents decide, as they do for the mixer: a renamed file still plays.
+  std::string why;
+  const bool ogg = bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0;
+  std::optional<AudioFormat> format = ogg ? parseOggVorbis(bytes, why) : parseWav(bytes, why);
+  if (!format) {
+    error = file.string() + ": " + why;
+    return nullptr;
+  }
+  auto clip = std::make_shared<AudioClip>();
+  clip->name_ = std::string(path);
+  clip->file_ = file;
+  clip->format_ = *format;
+  return clip;
+}
+
+std::shared_ptr<const AudioClip> AudioClip::silent(std::string_view path) {
+  auto clip = std::make_shared<AudioClip>();
+  clip->name_ = std::string(path);
+  return clip;
+}
+
+std::shared_ptr<const AudioClip> AudioClip::loadOrSilent(std::string_view path) {
+  if (auto clip = Resources::Load<AudioClip>(path)) return clip;
+  return silent(path);
+}
+
+bool FieldCodec<AudioClipPtr>::read(AudioClipPtr& out, const Json& v, FieldReadContext& ctx) {
+  if (v.is_null()) {
+    out.reset();
+    return true;
+  }
+  if (!v.is_string()) return ctx.reader.fail(ctx.at, std::string("expected a sound path, got ") + jsonTypeName(v));
+  const std::string path = v.get<std::string>();
+  if (!Resources::isValidPath(path)) return ctx.reader.fail(ctx.at, "\"" + path + "\" is not a valid resource path");
+  out = AudioClip::loadOrSilent(path);
+  return true;
+}
+
+} // namespace platform
