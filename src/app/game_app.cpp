@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/app/app_loop.h"
+#include "platform/audio/audio.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/resources.h"
@@ -77,7 +78,13 @@ int runGame(const Options& options) {
   config.screenshotFile = options.screenshotFile;
   config.screenshotFrame = options.screenshotFrame;
 
+  // Headless and muted runs record what would play instead of opening a sound device.
+  if (options.headless || options.mute || !Audio::startMixer()) Audio::useRecorder();
+
   const int code = options.headless ? runHeadless(config) : runWindowed(config);
+  if (!options.audioLogFile.empty() && !Audio::writeLog(options.audioLogFile))
+    Log::error("cannot write the audio log ", options.audioLogFile);
+  Audio::shutdown();
   Prefs::setBackend(nullptr); // flush and close while the log still works
   Log::closeFile();
   return code;

@@ -87,6 +87,9 @@ std::optional<Options> parseOptions(const std::vector<std::string_view>& args, s
         return std::nullopt;
       }
       o.screenshotFile = std::string(file);
+    } else if (arg == "--audio-log") {
+      if (!value(v)) return std::nullopt;
+      o.audioLogFile = std::string(v);
     } else if (arg == "--mute") {
       o.mute = true;
     } else if (arg == "--log") {
@@ -119,6 +122,7 @@ Starts Critter Dash in a window. Tap or click to jump; Escape or Backspace is th
   --seed N              seed the game's random source (default: the clock; 1 when headless)
   --log FILE            also write the log to FILE
   --mute                no music or sound (the sound log still records what would play)
+  --audio-log FILE      write every sound started, paused and stopped to FILE at exit
 
 For tests and tools:
   --headless            run without a window or sound, at a fixed 1/60 s a frame

@@ -22,6 +22,7 @@ struct Options {
   std::string screenshotFile;
   int screenshotFrame = -1;                     // -1: the last frame
   bool mute = false;
+  std::string audioLogFile;                     // where to write what played, at exit
 };
 
 /// Parses argv (without the program name). On a bad option `error` is one line for stderr.
