@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "core/attr.h"
 #include "platform/app/app_loop.h"
 #include "platform/audio/audio.h"
 #include "platform/core/log.h"
@@ -67,6 +68,10 @@ int runGame(const Options& options) {
     Log::error("no folder for the progress store; progress lasts until the game closes");
   }
   Prefs::setBackend(std::move(store));
+
+  if (options.world >= 0) Attr::currentWorld = options.world;
+  if (options.level >= 0) Attr::currentLevel = options.level;
+  if (options.animal >= 0) Attr::currentAnimal = options.animal;
 
   config.firstScene = options.scene;
   config.settings = std::move(*settings);

@@ -21,6 +21,7 @@ bool parseSize(std::string_view s, int& w, int& h) {
 
 std::optional<Options> parseOptions(const std::vector<std::string_view>& args, std::string& error) {
   Options o;
+  bool sceneGiven = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view arg = args[i];
     auto value = [&](std::string_view& out) {
@@ -63,6 +64,7 @@ std::optional<Options> parseOptions(const std::vector<std::string_view>& args, s
     } else if (arg == "--scene") {
       if (!value(v)) return std::nullopt;
       o.scene = std::string(v);
+      sceneGiven = true;
     } else if (arg == "--frames") {
       if (!value(v)) return std::nullopt;
       if (!parseNumber(v, o.frames) || o.frames < 1) {
@@ -90,6 +92,18 @@ std::optional<Options> parseOptions(const std::vector<std::string_view>& args, s
     } else if (arg == "--audio-log") {
       if (!value(v)) return std::nullopt;
       o.audioLogFile = std::string(v);
+    } else if (arg == "--world" || arg == "--level" || arg == "--animal") {
+      if (!value(v)) return std::nullopt;
+      const int limit = arg == "--world" ? 4 : arg == "--level" ? 15 : 10;
+      int n = -1;
+      if (!parseNumber(v, n) || n < 0 || n >= limit) {
+        error = std::string(arg) + " takes a number from 0 to " + std::to_string(limit - 1) + ", got \"" +
+                std::string(v) + "\"";
+        return std::nullopt;
+      }
+      (arg == "--world" ? o.world : arg == "--level" ? o.level : o.animal) = n;
+    } else if (arg == "--autoplay") {
+      o.autoplay = true;
     } else if (arg == "--mute") {
       o.mute = true;
     } else if (arg == "--log") {
@@ -100,6 +114,7 @@ std::optional<Options> parseOptions(const std::vector<std::string_view>& args, s
       return std::nullopt;
     }
   }
+  if (o.autoplay && !sceneGiven) o.scene = "GameScene"; // a bot has nothing to do on the menus
   if (!o.screenshotFile.empty() && o.screenshotFrame < 0 && o.frames < 0) {
     error = "--screenshot FILE needs --frames N (or name the frame: FILE@FRAME)";
     return std::nullopt;
@@ -121,6 +136,10 @@ Starts Critter Dash in a window. Tap or click to jump; Escape or Backspace is th
   --data-dir DIR        keep the progress store in DIR (default: the per-user data folder)
   --seed N              seed the game's random source (default: the clock; 1 when headless)
   --log FILE            also write the log to FILE
+  --world W --level L --animal A
+                        choose the race (world 0-3, level 0-14, animal 0-9) for --scene GameScene
+  --autoplay            a bot plays the player's animal; prints the result line and exits 0
+                        (3 if --frames runs out first); starts on GameScene unless --scene says
   --mute                no music or sound (the sound log still records what would play)
   --audio-log FILE      write every sound started, paused and stopped to FILE at exit
 

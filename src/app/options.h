@@ -23,6 +23,8 @@ struct Options {
   int screenshotFrame = -1;                     // -1: the last frame
   bool mute = false;
   std::string audioLogFile;                     // where to write what played, at exit
+  int world = -1, level = -1, animal = -1;      // the current selection; -1 leaves it alone
+  bool autoplay = false;                        // a bot races the player's animal
 };
 
 /// Parses argv (without the program name). On a bad option `error` is one line for stderr.

@@ -19,7 +19,9 @@ std::string describe(const Options& o) {
   s << "help=" << o.help << " headless=" << o.headless << " fullscreen=" << o.fullscreen << " window="
     << o.windowWidth << "x" << o.windowHeight << " dataDir='" << o.dataDir << "' seed="
     << (o.seed ? std::to_string(*o.seed) : "none") << " scene='" << o.scene << "' frames=" << o.frames
-    << " input='" << o.inputFile << "' log='" << o.logFile << "'";
+    << " input='" << o.inputFile << "' log='" << o.logFile << "' shot='" << o.screenshotFile << "'@"
+    << o.screenshotFrame << " mute=" << o.mute << " audioLog='" << o.audioLogFile << "' world=" << o.world
+    << " level=" << o.level << " animal=" << o.animal << " autoplay=" << o.autoplay;
   return s.str();
 }
 
@@ -63,6 +65,12 @@ TEST(Options, GoodArgumentListsGiveTheseOptions) {
       {{"--seed", "0"}, [](Options& o) { o.seed = 0; }},
       {{"--seed", "18446744073709551615"}, [](Options& o) { o.seed = 18446744073709551615ull; }},
       {{"--frames", "1"}, [](Options& o) { o.frames = 1; }},
+      {{"--world", "2", "--level", "9", "--animal", "3"}, [](Options& o) { o.world = 2, o.level = 9, o.animal = 3; }},
+      {{"--autoplay"}, [](Options& o) { o.autoplay = true, o.scene = "GameScene"; }},
+      {{"--scene", "MapScene", "--autoplay"}, [](Options& o) { o.autoplay = true, o.scene = "MapScene"; }},
+      {{"--frames", "10", "--screenshot", "a.png"}, [](Options& o) { o.frames = 10, o.screenshotFile = "a.png"; }},
+      {{"--screenshot", "shot@3.png@12"}, [](Options& o) { o.screenshotFile = "shot@3.png", o.screenshotFrame = 12; }},
+      {{"--mute", "--audio-log", "sound.log"}, [](Options& o) { o.mute = true, o.audioLogFile = "sound.log"; }},
   };
   for (const Case& c : cases) {
     Options want;
@@ -100,6 +108,11 @@ TEST(Options, BadArgumentListsGiveOneClearLine) {
       {{"--seed", "-1"}, "--seed"},
       {{"--seed", "12abc"}, "--seed"},
       {{"--data-dir", ""}, "--data-dir"},
+      {{"--world", "4"}, "--world takes a number from 0 to 3"},
+      {{"--level", "15"}, "--level"},
+      {{"--animal", "-1"}, "--animal"},
+      {{"--screenshot", "a.png"}, "needs --frames"},
+      {{"--frames", "5", "--screenshot", "a.png@5"}, "past --frames"},
   };
   for (const Case& c : cases) {
     std::string error;
