@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,23 @@ TEST_F(PhysicsTest, LayerMatrixLetsRacersPassThroughEachOtherButNotTheGround) {
   for (const auto& line : logA->lines) EXPECT_EQ(line.find(" B"), std::string::npos) << line;
   EXPECT_GT(a->transform().position().x, 0.5f) << "A went through B";
   EXPECT_NEAR(a->transform().position().y, -0.25f, 0.05f) << "and stands on the ground";
+}
+
+TEST_F(PhysicsTest, SameCollisionGroupPassesThroughOnAnyLayers) {
+  box("Ground", {0, -1, 0}, {20, 1});
+  GameObject* a = box("A", {-1, 0, 0}, {0.5f, 0.5f});
+  GameObject* b = box("B", {1, 0, 0}, {0.5f, 0.5f});
+  GameObject* shot = box("Shot", {3, 0, 0}, {0.3f, 0.3f});
+  a->GetComponent<BoxCollider2D>()->collisionGroup = 1;
+  b->GetComponent<BoxCollider2D>()->collisionGroup = 1;
+  auto* logB = b->AddComponent<ContactLog>();
+  body(a)->setVelocity({4, 0});
+  body(b)->setVelocity({-1, 0});
+  body(shot, RigidbodyType2D::Dynamic, 0)->setVelocity({-6, 0});
+  steps(40);
+  EXPECT_GT(a->transform().position().x, b->transform().position().x) << "A ran through B";
+  EXPECT_NE(std::find(logB->lines.begin(), logB->lines.end(), "hit+ Shot"), logB->lines.end())
+      << "a collider outside the group still hits";
 }
 
 TEST_F(PhysicsTest, MovingTheTransformTeleportsTheBodyAndKeepsItsVelocity) {

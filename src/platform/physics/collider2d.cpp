@@ -16,12 +16,14 @@ CD_REGISTER_COMPONENT(BoxCollider2D, "BoxCollider2D",
                       .field("size", &BoxCollider2D::size)
                       .field("offset", &BoxCollider2D::offset)
                       .field("isTrigger", &BoxCollider2D::isTrigger)
-                      .field("material", &BoxCollider2D::material));
+                      .field("material", &BoxCollider2D::material)
+                      .field("collisionGroup", &BoxCollider2D::collisionGroup));
 CD_REGISTER_COMPONENT(CircleCollider2D, "CircleCollider2D",
                       .field("radius", &CircleCollider2D::radius)
                       .field("offset", &CircleCollider2D::offset)
                       .field("isTrigger", &CircleCollider2D::isTrigger)
-                      .field("material", &CircleCollider2D::material));
+                      .field("material", &CircleCollider2D::material)
+                      .field("collisionGroup", &CircleCollider2D::collisionGroup));
 
 namespace {
 constexpr float kRadians = 0.017453292519943295f;

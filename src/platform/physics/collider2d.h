@@ -20,6 +20,9 @@ public:
   Vector2 offset;              // local units
   bool isTrigger = false;      // reports contacts without blocking
   std::string material;        // a physics material of the project settings; "" = default
+  /// Colliders of the same non-zero group never touch each other, whatever their layers (the
+  /// racers run through each other while bullets on their layers still hit them).
+  int collisionGroup = 0;
 
   /// The body this collider moves with, or null for a static collider.
   Rigidbody2D* attachedRigidbody() const;

@@ -40,6 +40,7 @@ struct PhysicsWorld::Filter : b2ContactFilter {
     Collider2D* a = colliderOf(fa);
     Collider2D* b = colliderOf(fb);
     if (!a || !b) return true;
+    if (a->collisionGroup != 0 && a->collisionGroup == b->collisionGroup) return false;
     return settings.layersCollide(a->gameObject().layer(), b->gameObject().layer());
   }
   const ProjectSettings& settings;
