@@ -4,7 +4,10 @@
 #include <cstdio>
 
 #include "core/attr.h"
+#include "race/auto_player.h"
+#include "race/game_screen.h"
 #include "platform/app/app_loop.h"
+#include "platform/core/runtime.h"
 #include "platform/audio/audio.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
@@ -82,6 +85,24 @@ int runGame(const Options& options) {
   config.fullscreen = options.fullscreen;
   config.screenshotFile = options.screenshotFile;
   config.screenshotFrame = options.screenshotFrame;
+
+  if (options.autoplay) {
+    config.afterFrame = [](Runtime& rt, int) -> std::optional<int> {
+      if (auto* screen = rt.findObjectOfType<GamePlay::GameScreen>();
+          screen && !screen->GetComponent<GamePlay::AutoPlayer>())
+        screen->gameObject().AddComponent<GamePlay::AutoPlayer>();
+      if (const auto& r = GamePlay::AutoPlayer::finished) {
+        std::printf("race finished: place %d, time %.2f, score %d, gold %d\n", r->place, r->time, r->score, r->gold);
+        std::fflush(stdout);
+        return 0;
+      }
+      return std::nullopt;
+    };
+    config.onFramesExhausted = [](Runtime&) {
+      Log::error("the race did not finish within --frames");
+      return 3;
+    };
+  }
 
   // Headless and muted runs record what would play instead of opening a sound device.
   if (options.headless || options.mute || !Audio::startMixer()) Audio::useRecorder();

@@ -1,9 +1,135 @@
 #pragma once
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "platform/core/component.h"
+#include "platform/core/game_object.h"
+#include "platform/core/math.h"
+#include "platform/core/object.h"
+#include "race/skill_random.h"
+
+class BitmapFont;
 
 namespace GamePlay {
 
-/// Controller of one race, the "GameScene" screen.
-class GameScreen : public platform::Component {};
+class Animals;
+class TaskBar;
+class Background;
+
+/// Controller of one race, the "GameScene" screen: builds the track from the level template,
+/// freezes the race after its first frame, runs the clock, turns taps into jumps, pauses and
+/// resumes everything that moves and hands the figures on at the finish. The other race parts
+/// call back into it.
+class GameScreen : public platform::Component {
+public:
+  GameScreen();
+  ~GameScreen() override;
+
+  // Fields, set in the race scene ("scene") or built at start.
+  platform::Ref<platform::GameObject> mapObject;        // level template instance (built)
+  platform::Ref<Animals> animals;                       // scene
+  platform::Ref<platform::GameObject> goldLayer;        // scene: flying gold pieces
+  platform::Ref<platform::GameObject> coinLayer;        // scene: the track's coins
+  platform::Ref<platform::GameObject> boosterLayer;     // scene
+  platform::Ref<platform::GameObject> springsLayer;     // scene
+  platform::Ref<platform::GameObject> skillRandomLayer; // scene: skill boxes
+  platform::Ref<platform::GameObject> shadowLayer;      // scene: the animals' trail images
+  platform::Ref<TaskBar> taskbar;                       // scene
+  platform::Ref<platform::GameObject> buttonSkills;     // scene; later: the ButtonSkills bar
+  platform::Ref<platform::GameObject> pauseLayer;       // scene: hidden while racing
+  platform::Ref<Background> background;                 // scene
+  platform::Ref<platform::GameObject> bulletLayer;      // scene
+  platform::Ref<platform::GameObject> effectLayer;      // scene
+  platform::Ref<platform::GameObject> scoreLayer;       // scene
+  platform::Ref<platform::GameObject> deadLine;         // built
+  platform::Ref<platform::GameObject> revivalTask;      // scene; later: the RevivalTask bar
+  /// Revival points in level-template units, in the order of the "RevivalObject" group.
+  std::vector<platform::Vector3> revivalPositions;
+  float m_time = 0; // race clock, seconds
+  int m_gold = 0;   // gold collected in this race
+  int m_score = 0;
+  bool isRunning = false; // the clock counts
+  bool isPrepare = false; // true until the first late update has frozen the race
+  platform::Ref<platform::GameObject> guideLayer;   // the guide overlay, when shown
+  platform::Ref<platform::GameObject> counterLayer; // scene: the countdown overlay, inactive
+  std::string resultLayerTemplate;                  // scene: prefab path of the result overlay
+  platform::Ref<platform::GameObject> resultLayer;  // its instance after the finish
+  std::vector<int> skills; // SkillType values the random pick-ups can give; never empty
+  bool useSkills = false;  // the player brought a loadout
+  std::unique_ptr<BitmapFont> shopFont;
+  std::array<int, 15> perSkills{}; // rivals' skill-use chance in percent, by level index
+  std::unique_ptr<BitmapFont> comboFont; // later: handed to combo1 and combo2
+  std::string dialogTemplate;            // scene: prefab path of the quit dialog
+  platform::Ref<platform::GameObject> dialog; // its instance
+
+  // Operations.
+  void pauseGame();
+  void resumeGame();
+  void guideGame();
+  void showCounter();
+  void finishGame();
+  /// The racer's object; index 0 is the player's animal. Null if there is no such racer.
+  platform::GameObject* getAnimal(int animalIndex) const;
+  /// The revival point at `revivalIndex` in template units; at or past the end, the last one;
+  /// (0, 0, 0) when the level has none.
+  platform::Vector3 getRevivalPosition(int revivalIndex) const;
+
+  // Calls from the animals, skills and bullets.
+  void getSkillChoosed();
+  void eatSkillRandom(SkillType type, platform::Vector3 position, int animalIndex);
+  void addSkill(SkillType type, int animalIndex);
+  void shot(SkillType type);
+  void AnimalcollisionWithBullet(platform::GameObject* animalObject, platform::GameObject* bulletObject);
+  void showRevivalTask(float duration, EmotionType emotionType);
+  /// `position` is the local position the score was earned at.
+  void addScore(int score, platform::Vector3 position);
+  void addDurtGold(platform::Vector3 coinPosition);
+  void setCombo(int type, SkillType skillType);
+  void setCombo(int itemIndex);
+
+  float getTime() const { return m_time; }
+  void setTime(float t) { m_time = t; }
+  int getGold() const { return m_gold; }
+  void setGold(int g) { m_gold = g; }
+  int getScore() const { return m_score; }
+  void setScore(int s) { m_score = s; }
+
+  // Track building, from the level template instance.
+  void setupMap(platform::GameObject& mObject);
+  void createMarkObjects(platform::Transform& parent);
+  void createBoosterObjects(platform::Transform& parent);
+  void createSpringsObjects(platform::Transform& parent);
+  void createHoles(platform::Transform& parent);
+  void createCoins(platform::Transform& parent);
+  void createSkillRandoms(platform::Transform& parent);
+  void createRevivalObjects(platform::Transform& parent);
+  void createGrounds(platform::Transform& parentTransform, platform::Transform& markGounds);
+  void createFinishObject(platform::Transform& parent);
+  void createDeadLine();
+
+  /// Template number (1 to 5) of a level index (0 to 14); 1 outside that range.
+  static int templateNumber(int levelIndex);
+  /// "jungle", "southpole", "desert", "volcano"; "jungle" outside 0 to 3.
+  static const char* worldName(int world);
+  /// "Maps/" + world name + template number.
+  static std::string mapPath(int world, int levelIndex);
+
+protected:
+  void Start() override;
+  void Update() override;
+  void LateUpdate() override;
+  void OnApplicationFocus(bool hasFocus) override;
+
+private:
+  void prepareGame();
+  void setAnimationRunning(bool running);
+  void setBulletRunning(bool running);
+  void createDialog();
+  void setLayerRecursive(platform::GameObject& object, int layer);
+  bool started_ = false;   // a level was built; false when the map failed to load
+  bool finished_ = false;  // finishGame has run
+};
 
 } // namespace GamePlay

@@ -1,0 +1,274 @@
+#include "race/level_check.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <optional>
+#include <set>
+
+#include "platform/core/runtime.h"
+#include "platform/physics/collider2d.h"
+#include "platform/render/sprite_renderer.h"
+
+namespace GamePlay {
+namespace {
+
+using platform::GameObject;
+using platform::Vector3;
+
+constexpr std::array<std::string_view, 9> kGroups{"GroundObject", "MarkObject",    "BoostObject",
+                                                  "SpringsObject", "HoleObject",   "Coin",
+                                                  "SkillObject",  "RevivalObject", "FinishObject"};
+constexpr float kUnitsPerWorld = 100;
+constexpr float kTemplateX = -4; // world x of the template's origin
+// Pieces closer than this (template units) count as touching.
+constexpr float kJoin = 1;
+
+bool isGroup(std::string_view name) { return std::find(kGroups.begin(), kGroups.end(), name) != kGroups.end(); }
+float worldX(float templateX) { return templateX / kUnitsPerWorld + kTemplateX; }
+float templateX(float world) { return (world - kTemplateX) * kUnitsPerWorld; }
+
+std::string fmt(float v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.1f", static_cast<double>(v));
+  return buf;
+}
+
+/// An axis-aligned box in the root's space, template units.
+struct Box {
+  float minX, minY, maxX, maxY;
+};
+
+struct Piece {
+  const GameObject* object;
+  std::string label; // "<group>/<object>"
+  Vector3 at;        // root space
+  std::optional<Box> box;
+};
+
+struct Span {
+  float minX, maxX;
+  float rightTop; // ground line at the span's right end
+};
+
+class Checker {
+public:
+  Checker(const GameObject& root, std::string_view mapName) : root_(root), map_(mapName) {}
+
+  std::vector<std::string> run() {
+    collect();
+    checkRevivals();
+    checkFinish();
+    checkLine();
+    checkPictures(root_);
+    return std::move(out_);
+  }
+
+private:
+  void report(const std::string& where, const std::string& reason) {
+    out_.push_back(std::string(map_) + ": " + (where.empty() ? "" : where + ": ") + reason);
+  }
+
+  Vector3 toRoot(const GameObject& o, Vector3 local) const {
+    return root_.transform().InverseTransformPoint(o.transform().TransformPoint(local));
+  }
+
+  std::optional<Box> boxOf(const GameObject& o) const {
+    const auto* c = o.GetComponent<platform::BoxCollider2D>();
+    if (!c || c->size.x <= 0 || c->size.y <= 0) return std::nullopt;
+    Box b{1e30f, 1e30f, -1e30f, -1e30f};
+    for (float sx : {-0.5f, 0.5f})
+      for (float sy : {-0.5f, 0.5f}) {
+        const Vector3 p = toRoot(o, {c->offset.x + sx * c->size.x, c->offset.y + sy * c->size.y, 0});
+        b = {std::min(b.minX, p.x), std::min(b.minY, p.y), std::max(b.maxX, p.x), std::max(b.maxY, p.y)};
+      }
+    return b;
+  }
+
+  void collect() {
+    int revivalGroups = 0;
+    for (std::size_t i = 0; i < root_.childCount(); ++i) {
+      const GameObject& g = root_.child(i);
+      if (!isGroup(g.name())) continue;
+      const auto& t = g.transform();
+      const Vector3 p = t.localPosition(), s = t.localScale();
+      if (std::abs(p.x) > 1e-3f || std::abs(p.y) > 1e-3f || std::abs(t.localEulerAngles().z) > 1e-3f ||
+          std::abs(s.x - 1) > 1e-4f || std::abs(s.y - 1) > 1e-4f)
+        report(g.name(), "the group is moved, turned or scaled; groups sit at the template's origin (check the "
+                         "layer's offset in Tiled)");
+      if (!g.activeSelf()) report(g.name(), "the layer is hidden; the race would build nothing from it");
+      if (g.name() == "RevivalObject" && ++revivalGroups == 2)
+        report(g.name(), "a second RevivalObject layer; revival points belong in one, in track order");
+      auto& list = groups_[g.name()];
+      for (std::size_t k = 0; k < g.childCount(); ++k) {
+        const GameObject& o = g.child(k);
+        Piece piece{&o, g.name() + "/" + o.name(), toRoot(o, {}), boxOf(o)};
+        if (!o.activeSelf()) report(piece.label, "hidden in the map; the race would not see it");
+        const float x0 = piece.box ? piece.box->minX : piece.at.x, x1 = piece.box ? piece.box->maxX : piece.at.x;
+        if (x0 < templateX(LevelLimits::kTrackMinX) - 0.5f || x1 > templateX(LevelLimits::kTrackMaxX) + 0.5f)
+          report(piece.label, "lies outside the track (world x " + fmt(LevelLimits::kTrackMinX) + " to " +
+                                  fmt(LevelLimits::kTrackMaxX) + ", where the dead line catches falls)");
+        if ((g.name() == "GroundObject" || g.name() == "HoleObject") && !piece.box)
+          report(piece.label, "has no box shape; ground and hole pieces must be rectangles with a size");
+        list.push_back(std::move(piece));
+      }
+    }
+    if (!groups_.count("GroundObject") || groups_["GroundObject"].empty()) report("", "no GroundObject pieces");
+  }
+
+  const std::vector<Piece>& group(const std::string& name) { return groups_[name]; }
+
+  /// The ground piece under template x (with a margin in from its ends), or null.
+  const Piece* groundUnder(float x, float margin) {
+    const Piece* best = nullptr;
+    for (const Piece& g : group("GroundObject"))
+      if (g.box && x >= g.box->minX + margin && x <= g.box->maxX - margin && (!best || g.box->maxY > best->box->maxY))
+        best = &g;
+    return best;
+  }
+
+  void checkRevivals() {
+    const auto& points = group("RevivalObject");
+    if (points.empty()) {
+      report("", "no revival point; a racer that falls would have nowhere to go");
+      return;
+    }
+    if (points.size() < static_cast<std::size_t>(LevelLimits::kMinRevivalPoints))
+      report("RevivalObject", "only " + std::to_string(points.size()) + " revival point" +
+                                  (points.size() == 1 ? "" : "s") + "; a level needs at least " +
+                                  std::to_string(LevelLimits::kMinRevivalPoints));
+    float lastX = -1e30f;
+    for (const Piece& p : points) {
+      const Piece* ground = groundUnder(p.at.x, LevelLimits::kBodyWidth / 2 * kUnitsPerWorld);
+      if (!ground)
+        report(p.label, "is not over ground at world x " + fmt(worldX(p.at.x)) + "; a racer revived there would fall");
+      else if (p.at.y < ground->box->maxY - 0.5f)
+        report(p.label, "is below the top of " + ground->label + "; a racer revived there would be inside the ground");
+      // A racer passing point i is sent to point i + 1 when it falls: the order is the track's.
+      if (p.at.x < lastX) report(p.label, "comes before the previous revival point; keep them in track order");
+      lastX = std::max(lastX, p.at.x);
+    }
+  }
+
+  void checkFinish() {
+    const auto& finishes = group("FinishObject");
+    if (finishes.empty()) {
+      report("", "no finish; the race could never end");
+      return;
+    }
+    if (finishes.size() > 1) report("FinishObject", "more than one finish; the race ends at the first one touched");
+    const Piece& f = finishes.front();
+    finishX_ = f.at.x;
+    if (std::abs(worldX(f.at.x) - LevelLimits::kFinishX) > LevelLimits::kFinishTolerance)
+      report(f.label, "is at world x " + fmt(worldX(f.at.x)) + "; the finish belongs near x " +
+                          fmt(LevelLimits::kFinishX) + " (the progress bar ends there)");
+  }
+
+  std::vector<Span> spans() {
+    std::vector<const Piece*> grounds;
+    for (const Piece& g : group("GroundObject"))
+      if (g.box && g.object->activeSelf()) grounds.push_back(&g);
+    std::sort(grounds.begin(), grounds.end(), [](const Piece* a, const Piece* b) { return a->box->minX < b->box->minX; });
+    std::vector<Span> out;
+    for (const Piece* g : grounds) {
+      const Box& b = *g->box;
+      if (!out.empty() && b.minX <= out.back().maxX + kJoin) {
+        Span& s = out.back();
+        if (b.maxX > s.maxX) s.rightTop = b.maxY;
+        else if (b.maxX == s.maxX) s.rightTop = std::max(s.rightTop, b.maxY);
+        s.maxX = std::max(s.maxX, b.maxX);
+      } else {
+        out.push_back({b.minX, b.maxX, b.maxY});
+      }
+    }
+    return out;
+  }
+
+  void checkLine() {
+    const std::vector<Span> line = spans();
+    if (line.empty()) return;
+    const float startMin = templateX(LevelLimits::kStartMinX), startMax = templateX(LevelLimits::kStartMaxX);
+    const bool startCovered = std::any_of(line.begin(), line.end(), [&](const Span& s) {
+      return s.minX <= startMin + kJoin && s.maxX >= startMax - kJoin;
+    });
+    if (!startCovered)
+      report("GroundObject", "the start (world x " + fmt(LevelLimits::kStartMinX) + " to " +
+                                 fmt(LevelLimits::kStartMaxX) + ") is not all over ground; racers start and "
+                                 "revive there");
+    const float end = finishX_.value_or(templateX(LevelLimits::kTrackMaxX));
+    const float g = std::abs(root_.runtime().settings().gravity.y);
+    for (std::size_t i = 0; i + 1 < line.size() && line[i].maxX < end; ++i)
+      checkGap(line[i], line[i + 1], g);
+    if (finishX_ && line.back().maxX < *finishX_)
+      report("GroundObject", "the ground ends at world x " + fmt(worldX(line.back().maxX)) + ", before the finish");
+  }
+
+  void checkGap(const Span& left, const Span& right, float gravity) {
+    const float a = left.maxX, b = right.minX;
+    const std::string where = "the gap at world x " + fmt(worldX(a)) + " to " + fmt(worldX(b));
+    const Piece* hole = nullptr;
+    for (const Piece& h : group("HoleObject"))
+      if (h.box && h.box->minX <= a + kJoin * 5 && h.box->maxX >= b - kJoin * 5) hole = &h;
+    if (!hole) {
+      report("", where + " has no HoleObject across it; rivals jump only when they touch one");
+    } else if (hole->box->maxY < left.rightTop - LevelLimits::kHoleDepth * kUnitsPerWorld) {
+      report(hole->label, "its top is " + fmt((left.rightTop - hole->box->maxY) / kUnitsPerWorld) +
+                              " world units below the ground; rivals would touch it too late to jump");
+    }
+    if (gravity <= 0) return;
+    const float width = (b - a) / kUnitsPerWorld;
+    if (width <= LevelLimits::doubleJumpGap(gravity)) return;
+    const Piece* spring = nullptr;
+    for (const Piece& s : group("SpringsObject"))
+      if (s.at.x <= a && s.at.x >= a - LevelLimits::kSpringLead * kUnitsPerWorld && (!spring || s.at.x > spring->at.x))
+        spring = &s;
+    if (!spring) {
+      report("", where + " is " + fmt(width) + " wide; the slowest animal clears " +
+                     fmt(LevelLimits::doubleJumpGap(gravity)) + " with a double jump: narrow it or put a "
+                     "SpringsObject within " + fmt(LevelLimits::kSpringLead) + " before it");
+      return;
+    }
+    const float reach = worldX(spring->at.x) + LevelLimits::springReach(gravity);
+    if (worldX(b) > reach)
+      report(spring->label, where + " is too wide for this spring: its launch carries the slowest animal to world x " +
+                                fmt(reach));
+  }
+
+  void checkPictures(const GameObject& o, const std::string& path = "") {
+    const auto missing = platform::Texture::placeholder();
+    for (std::size_t i = 0; i < o.componentCount(); ++i)
+      if (const auto* sr = dynamic_cast<const platform::SpriteRenderer*>(&o.componentAt(i)))
+        if (sr->sprite && sr->sprite->texture == missing && reportedPictures_.insert(sr->sprite->name).second)
+          report(path, "picture \"" + sr->sprite->name + "\" not found");
+    for (std::size_t i = 0; i < o.childCount(); ++i)
+      checkPictures(o.child(i), path.empty() ? o.child(i).name() : path + "/" + o.child(i).name());
+  }
+
+  const GameObject& root_;
+  std::string_view map_;
+  std::map<std::string, std::vector<Piece>> groups_;
+  std::optional<float> finishX_;
+  std::set<std::string> reportedPictures_;
+  std::vector<std::string> out_;
+};
+
+} // namespace
+
+float LevelLimits::doubleJumpGap(float gravity) {
+  // Up to the top of the first jump, up again by a full jump, then down twice that height.
+  const float rise = kSlowestSpeedY / gravity;
+  return kSlowestSpeedX * rise * (2 + std::sqrt(2.0f)) - kBodyWidth;
+}
+
+float LevelLimits::springReach(float gravity) {
+  const float vx = kSlowestSpeedX + kSpringExtraX, vy = kSlowestSpeedY + kSpringExtraY;
+  return vx * 2 * vy / gravity - kBodyWidth;
+}
+
+std::vector<std::string> checkLevelTemplate(const platform::GameObject& root, std::string_view mapName) {
+  return Checker(root, mapName).run();
+}
+
+} // namespace GamePlay

@@ -1,0 +1,670 @@
+#!/usr/bin/env python3
+"""Writes the twenty level maps assets/Maps/<world><n>.tmx (Tiled 1.8 XML).
+
+Each map is a whole track from the start line to the finish near world x 225: ground strips with
+gaps, a hole across every gap, jump marks for the rivals, boosters, springs before the long gaps,
+coins, skill boxes, revival points and scenery. Difficulty rises with the template number and the
+world: more gaps, wider ones, springs over the longest, fewer coins on the running line.
+
+Every track is driven through a small model of the race's movement before it is written (speeds of
+the ten animals, double jumps, boosters, springs, the rivals' jumps at holes and marks), and gaps
+are narrowed until:
+  - every rival kind clears every gap when it jumps at the marks, and every gap but the wide ones
+    when it jumps only at the holes;
+  - a good player on the slowest animal clears every gap, with a double jump where needed.
+
+Usage:
+  python3 tools/levels/make_levels.py            # all twenty maps, and a summary
+  python3 tools/levels/make_levels.py desert3    # one map
+  python3 tools/levels/make_levels.py --check    # model the maps only, write nothing
+"""
+import math
+import os
+import random
+import re
+import sys
+from xml.sax.saxutils import quoteattr
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+MAPS_DIR = os.path.join(ROOT, "assets", "Maps")
+ART_DIR = os.path.join(ROOT, "art")
+
+WORLDS = ["jungle", "southpole", "desert", "volcano"]
+SKY = {"jungle": "#3fb8f0", "southpole": "#4aa8ec", "desert": "#f39a45", "volcano": "#2a0c1c"}
+PROPS = {
+    "jungle": ["palm", "bush", "flower", "mossy_rock"],
+    "southpole": ["snow_pine", "igloo", "ice_crystal", "ice_block"],
+    "desert": ["cactus", "barrel_cactus", "rock", "sign"],
+    "volcano": ["dead_tree", "lava_vent", "fire_crystal", "lava_rock"],
+}
+
+# Placement of the template in the race: world = map pixel / 100 + (-4, 2.5), y flipped.
+PX = 100
+ORIGIN_X, ORIGIN_Y = -4.0, 2.5
+TRACK_END = 244.5      # the dead line and floor reach world x 245
+FINISH_X = 225.0
+GROUND_TOP = -1.0      # the racers start standing at y -0.9 (their feet 0.03 lower)
+GROUND_BOTTOM = -2.9   # below the bottom of the screen (-2.4)
+DEAD_LINE_TOP = -3.15
+
+# Movement (world units, seconds): the ten kinds' speeds and jumps, and what boosters and springs add.
+GRAVITY = 9.81
+KINDS = [((150 + 10 * k) / 50.0, (250 + 10 * k) / 50.0) for k in range(10)]
+SLOWEST = KINDS[0]
+BOOST_X, BOOST_Y, BOOST_TIME = 3.0, 1.0, 2.0
+SPRING_X, SPRING_Y = 4.0, 2.0
+RADIUS, FOOT = 0.3, 0.03     # the body's circle, and how far its bottom hangs below the origin
+DT = 1.0 / 60
+
+# Item shapes (world units). Boosters, springs and skill boxes are placed by their top-left corner.
+BOOSTER_W, BOOSTER_H, BOOSTER_LIFT = 0.9, 0.2, 0.06
+SPRING_W, SPRING_H = 0.4, 0.6
+SKILL_W = 0.4
+COIN_LIFT = 0.3        # a coin on the running line is this far above the ground
+HOLE_DROP, HOLE_H = 0.04, 1.0
+
+PLAIN, WIDE, SPRING = "plain", "wide", "spring"
+# A rival that jumps at a mark still touches the marks it flies past, and jumps again at each: a
+# gap gets a mark only when the ground before it is longer than the fastest kind's jump.
+ISLAND_FOR_MARK = 6.8
+
+
+def px_x(x):
+    return int(round((x - ORIGIN_X) * PX))
+
+
+def px_y(y):
+    return int(round((ORIGIN_Y - y) * PX))
+
+
+def svg_size(path):
+    """Logical size of a picture from its SVG source, or None."""
+    try:
+        with open(os.path.join(ART_DIR, path + ".svg"), encoding="utf-8") as f:
+            head = f.read(400)
+    except OSError:
+        return None
+    m = re.search(r'width="([0-9.]+)" height="([0-9.]+)"', head)
+    return (float(m.group(1)) / PX, float(m.group(2)) / PX) if m else None
+
+
+# -- the track ---------------------------------------------------------------------------------
+
+class Gap:
+    def __init__(self, kind, a, b, left_top, right_top):
+        self.kind, self.a, self.b = kind, a, b
+        self.left_top, self.right_top = left_top, right_top
+        self.mark = None       # world x of the rivals' jump mark
+        self.spring = None     # world x of the spring's left side
+
+    @property
+    def width(self):
+        return self.b - self.a
+
+
+class Track:
+    def __init__(self, name, world, number, difficulty):
+        self.name, self.world, self.number, self.difficulty = name, world, number, difficulty
+        self.pieces = []       # [x0, x1, top]
+        self.gaps = []
+        self.boosters = []     # (x left, top of the pad)
+        self.coins = []        # (x, y) centres
+        self.skills = []       # (x left, y top)
+        self.revivals = []     # (x, y)
+        self.props = []        # (name, x, ground top)
+        self.finish = None     # (x, y)
+
+    def top_at(self, x):
+        for x0, x1, top in self.pieces:
+            if x0 <= x <= x1:
+                return top
+        return None
+
+    def rebuild_pieces(self, start_top):
+        """Ground pieces from the gaps: one piece before the first gap, one between each two, one after."""
+        self.pieces = []
+        x, top = -5.0, start_top
+        for g in self.gaps:
+            self.pieces.append([x, g.a, top])
+            x, top = g.b, g.right_top
+        self.pieces.append([x, TRACK_END, top])
+
+
+def lerp(a, b, t):
+    return a + (b - a) * t
+
+
+def lay_out(track, rng):
+    """Gaps and ground along the track; items come later."""
+    d = track.difficulty
+    top = GROUND_TOP
+    x = rng.uniform(8.0, 10.0)                 # the first edge: the start line runs to 1.4
+    last_edge = FINISH_X - 9.0
+    prev = None
+    while True:
+        p_spring = 0.0 if d < 0.1 else 0.07 + 0.13 * d
+        p_wide = 0.0 if d < 0.18 else 0.08 + 0.34 * d
+        roll = rng.random()
+        if prev in (SPRING, "island"):
+            roll = 1.0                         # after a spring or a short island: a plain gap
+        if roll < p_spring:
+            kind, width = SPRING, rng.uniform(4.8, min(6.5, 5.2 + 1.4 * d))
+        elif roll < p_spring + p_wide:
+            kind, width = WIDE, rng.uniform(2.8, min(4.2, 3.1 + 1.2 * d))
+        else:
+            kind, width = PLAIN, rng.uniform(1.0 + 0.8 * d, min(2.6, 1.5 + 1.2 * d))
+        width = round(width, 2)
+        new_top = top
+        if rng.random() < 0.12 + 0.33 * d:
+            new_top = round(min(-0.6, max(-1.4, top + rng.choice([-0.4, -0.3, -0.2, 0.2, 0.3]))), 2)
+        if x + width + 6.0 > last_edge:
+            break
+        track.gaps.append(Gap(kind, round(x, 2), round(x + width, 2), top, new_top))
+        top = new_top
+        if kind == SPRING:
+            run = rng.uniform(13.0, 16.0)      # the fastest kinds fly far off a spring
+        else:
+            run = rng.uniform(lerp(17.0, 5.5, d), lerp(26.0, 10.0, d))
+        island = kind != SPRING and prev != "island" and rng.random() < 0.2 + 0.25 * d
+        x = x + width + run
+        prev = kind
+        if island:
+            x -= run - rng.uniform(3.2, 4.2)   # a short island: land and jump again
+            prev = "island"
+    track.rebuild_pieces(GROUND_TOP)
+
+
+def place_gap_items(track, rng):
+    prev_b = -5.0
+    for g in track.gaps:
+        if g.kind == SPRING:
+            g.spring = round(g.a - 1.4, 2)
+            g.mark = None                      # a rival jumping at a mark would skip the spring
+        elif g.a - prev_b >= ISLAND_FOR_MARK:
+            g.mark = round(g.a - rng.uniform(0.5, 1.1), 2)
+        prev_b = g.b
+
+
+# -- the movement model -------------------------------------------------------------------------
+
+def circle_hits_rect(cx, cy, x0, y0, x1, y1, skin=0.01):
+    nx, ny = min(max(cx, x0), x1), min(max(cy, y0), y1)
+    return (cx - nx) ** 2 + (cy - ny) ** 2 < (RADIUS + skin) ** 2
+
+
+class Racer:
+    """One animal on the track, after the race's rules: velocities are set on a jump or a landing
+    and left to gravity in between; two jumps between landings; boosters and springs."""
+
+    def __init__(self, track, kind, policy):
+        self.t = track
+        self.vx0, self.vy0 = kind
+        self.policy = policy                   # "marks", "holes", "player"
+        self.x, self.feet = -3.5, GROUND_TOP + 0.07
+        self.vx = self.vy = 0.0
+        self.state = "jumping"
+        self.step_jump = 2
+        self.booster = 0.0
+        self.sprung = False
+        self.on_ground = False
+        self.inside = set()                    # triggers being touched
+        self.since_jump = 1.0
+        self.falls = []                        # gaps fallen into
+        self.path = []                         # (x, centre y) each step
+
+    def jump(self):
+        if self.step_jump > 0:
+            self.state, self.sprung = "jump", False
+            self.step_jump -= 1
+            self.since_jump = 0.0
+
+    def triggers(self):
+        cx, cy = self.x, self.feet + RADIUS
+        now = set()
+        for i, g in enumerate(self.t.gaps):
+            if g.b + 1.0 < cx:
+                continue
+            if g.a - 2.0 > cx:
+                break
+            if g.mark is not None and abs(cx - g.mark) < 0.1 + RADIUS:
+                now.add(("mark", i))
+            if circle_hits_rect(cx, cy, g.a, g.left_top - HOLE_DROP - HOLE_H, g.b, g.left_top - HOLE_DROP):
+                now.add(("hole", i))
+            if g.spring is not None and circle_hits_rect(cx, cy, g.spring, g.left_top, g.spring + SPRING_W,
+                                                         g.left_top + SPRING_H):
+                now.add(("spring", i))
+        for i, (bx, btop) in enumerate(self.t.boosters):
+            if abs(bx - cx) > 2.0:
+                continue
+            if circle_hits_rect(cx, cy, bx, btop - BOOSTER_H, bx + BOOSTER_W, btop):
+                now.add(("boost", i))
+        for kind, i in sorted(now - self.inside):
+            rival = self.policy != "player"
+            if kind == "mark" and self.policy == "marks" and not self.booster and not self.sprung:
+                self.jump()
+            elif kind == "hole" and rival:
+                self.jump()
+            elif kind == "boost":
+                self.booster, self.sprung, self.step_jump = BOOST_TIME, False, 2
+            elif kind == "spring":
+                self.booster, self.sprung, self.state, self.step_jump = 0.0, True, "jump", 2
+        self.inside = now
+
+    def ground(self):
+        """Contacts with the ground pieces, as a circle against boxes: standing on a top, or pushed
+        off a corner or a side. Touching any piece after touching none is a landing."""
+        touching = False
+        for x0, x1, top in self.t.pieces:
+            if x1 + 1.0 < self.x:
+                continue
+            if x0 - 1.0 > self.x:
+                break
+            cx, cy = self.x, self.feet + RADIUS
+            nx, ny = min(max(cx, x0), x1), min(cy, top)
+            dx, dy = cx - nx, cy - ny
+            d2 = dx * dx + dy * dy
+            if d2 >= RADIUS * RADIUS:
+                continue
+            touching = True
+            if d2 < 1e-12:
+                n = (0.0, 1.0)                 # sank into the top: back up
+                nx, ny = cx, top
+            else:
+                dist = math.sqrt(d2)
+                n = (dx / dist, dy / dist)
+            self.x, self.feet = nx + n[0] * RADIUS, ny + n[1] * RADIUS - RADIUS
+            vn = self.vx * n[0] + self.vy * n[1]
+            if vn < 0:
+                self.vx, self.vy = self.vx - vn * n[0], self.vy - vn * n[1]
+        if touching and not self.on_ground:
+            self.step_jump, self.state, self.sprung = 2, "run", False
+        elif not touching and self.on_ground and self.state == "run":
+            self.state = "jumping"
+        self.on_ground = touching
+
+    def player_controls(self):
+        gap = next((g for g in self.t.gaps if g.b > self.x), None)
+        if gap is None or self.since_jump < 0.2:
+            return
+        if self.on_ground and not self.sprung and gap.spring is None and gap.a - 0.25 <= self.x < gap.a:
+            self.jump()                        # take off at the edge
+        elif self.step_jump >= 1 and not self.on_ground and gap.a < self.x < gap.b and self.vy < 0:
+            drop = self.feet - gap.right_top
+            if drop < 0 or self.x + self.vx * (self.vy + math.sqrt(self.vy ** 2 + 2 * GRAVITY * drop)) / GRAVITY \
+                    < gap.b + 0.3:
+                self.jump()                    # falling short over the gap: the second jump
+
+    def run(self):
+        t = 0.0
+        best_x, best_t = self.x, 0.0
+        while self.x < FINISH_X + 1.0:
+            t += DT
+            if t > 400:
+                return "stuck"
+            # physics step
+            self.vy -= GRAVITY * DT
+            self.x += self.vx * DT
+            self.feet += self.vy * DT
+            self.ground()
+            self.triggers()
+            if self.x > best_x + 0.05:
+                best_x, best_t = self.x, t
+            elif t - best_t > 3.0:
+                self.feet = DEAD_LINE_TOP - 1      # caught on a corner: as good as fallen
+            if self.feet < DEAD_LINE_TOP:
+                gi = next((i for i, g in enumerate(self.t.gaps) if g.a - 0.5 <= self.x <= g.b + 0.5), None)
+                self.falls.append(gi)
+                if gi is None:
+                    return "fell at %.1f" % self.x
+                g = self.t.gaps[gi]
+                self.x, self.feet = g.b + 1.5, g.right_top + 0.05   # the revival point after it
+                self.vx = self.vy = 0.0
+                self.state, self.step_jump, self.booster, self.sprung = "jumping", 2, 0.0, False
+                self.inside = set()
+                best_x, best_t = self.x, t
+                continue
+            # the animal's update
+            self.since_jump += DT
+            if self.policy == "player":
+                self.player_controls()
+            boosted = self.booster > 0
+            if self.state == "jump":
+                if boosted:
+                    self.vx, self.vy = self.vx0 + BOOST_X, self.vy0 + BOOST_Y
+                elif self.sprung:
+                    self.vx, self.vy = self.vx0 + SPRING_X, self.vy0 + SPRING_Y
+                else:
+                    self.vx, self.vy = self.vx0, self.vy0
+                self.state = "jumping"
+            elif self.state == "run":
+                self.vx, self.vy = self.vx0 + (BOOST_X if boosted else 0.0), 0.0
+                self.state = "jumping"
+            if boosted:
+                self.booster = max(0.0, self.booster - DT)
+            self.path.append((self.x, self.feet + RADIUS))
+        return None
+
+
+def drive(track):
+    """Problems found by driving the track: (gap index or None, text)."""
+    problems = []
+    for k, kind in enumerate(KINDS):
+        for policy in ("marks", "holes"):
+            r = Racer(track, kind, policy)
+            end = r.run()
+            if end:
+                problems.append((None, "kind %d (%s): %s" % (k, policy, end)))
+            for gi in r.falls:
+                if gi is not None and not (policy == "holes" and track.gaps[gi].kind == WIDE):
+                    problems.append((gi, "kind %d jumping at %s falls" % (k, policy)))
+    r = Racer(track, SLOWEST, "player")
+    end = r.run()
+    if end:
+        problems.append((None, "player: " + end))
+    for gi in r.falls:
+        problems.append((gi, "the player falls"))
+    return problems, r.path
+
+
+def make_playable(track):
+    """Narrows every gap that some racer cannot clear until all can. Returns the player's path."""
+    for _ in range(200):
+        problems, path = drive(track)
+        if not problems:
+            return path
+        bad = {gi for gi, _ in problems if gi is not None}
+        if not bad:
+            raise SystemExit("%s: %s" % (track.name, problems[0][1]))
+        for gi in bad:
+            g = track.gaps[gi]
+            if g.width <= 0.8:
+                raise SystemExit("%s: gap %d at %.1f cannot be made playable: %s" % (
+                    track.name, gi, g.a, [p for p in problems if p[0] == gi][0][1]))
+            g.b = round(g.b - 0.1, 2)
+        track.rebuild_pieces(GROUND_TOP)
+    raise SystemExit(track.name + ": the gaps did not settle")
+
+
+# -- items --------------------------------------------------------------------------------------
+
+def runs(track):
+    """The ground between gaps: (x0, x1, top), the start piece from the start line on."""
+    out = []
+    for i, (x0, x1, top) in enumerate(track.pieces):
+        out.append((max(x0, 2.0) if i == 0 else x0, min(x1, FINISH_X - 1.0), top))
+    return [r for r in out if r[1] - r[0] > 0.5]
+
+
+def place_boosters(track, rng):
+    """Boosters on some long runs, well before the next edge."""
+    d = track.difficulty
+    for x0, x1, top in runs(track):
+        if x1 - x0 >= 7.0 and rng.random() < 0.35 - 0.1 * d:
+            track.boosters.append((round(rng.uniform(x0 + 1.5, x1 - 4.5), 2), round(top + BOOSTER_LIFT, 2)))
+
+
+def place_items(track, rng, path):
+    d = track.difficulty
+    # Revival points: one near the start, then one after every gap, so that a racer who falls
+    # into a gap comes back just past it.
+    track.revivals.append((4.5, GROUND_TOP + 0.05))
+    for g in track.gaps:
+        nxt = next((h for h in track.gaps if h.a > g.b), None)
+        room = (nxt.a if nxt else FINISH_X) - g.b
+        if room >= 3.0:
+            track.revivals.append((round(g.b + 1.5, 2), round(g.right_top + 0.05, 2)))
+    track.finish = (FINISH_X, track.top_at(FINISH_X) + 0.0)
+
+    busy = []  # x ranges that already hold an item on the running line
+
+    def free(x0, x1):
+        return all(x1 < b0 or x0 > b1 for b0, b1 in busy)
+
+    for g in track.gaps:
+        busy.append((g.a - 1.6, g.a))          # the mark or spring before the edge
+
+    # Coins over the gaps along the player's own flight, so every arc can be taken.
+    for gi, g in enumerate(track.gaps):
+        if rng.random() > 0.7 - 0.3 * d:
+            continue
+        xs = [x for x in frange(g.a - 0.2, g.b + 0.4, 0.5)]
+        for x in xs:
+            y = path_height(path, x)
+            if y is not None:
+                track.coins.append((round(x, 2), round(y, 2)))
+
+    for bx, _ in track.boosters:
+        busy.append((bx - 0.2, bx + BOOSTER_W + 0.2))
+
+    # Coin lines on the running line: fewer as the levels get harder.
+    for x0, x1, top in runs(track):
+        if x1 - x0 < 4.5 or rng.random() > 0.85 - 0.6 * d:
+            continue
+        count = rng.randint(4, 8)
+        length = (count - 1) * 0.45
+        if x1 - x0 - 2.0 < length:
+            continue
+        start = rng.uniform(x0 + 1.0, x1 - 1.0 - length)
+        for i in range(count):
+            track.coins.append((round(start + i * 0.45, 2), round(top + COIN_LIFT, 2)))
+
+    # High arcs on long runs, for a double jump.
+    for x0, x1, top in runs(track):
+        if x1 - x0 >= 9.0 and rng.random() < 0.25 + 0.35 * d:
+            cx = rng.uniform(x0 + 3.5, x1 - 3.5)
+            peak = rng.uniform(1.5, 2.1)
+            for i in range(-3, 4):
+                track.coins.append((round(cx + i * 0.42, 2), round(top + COIN_LIFT + peak - 0.05 * i * i, 2)))
+
+    # Skill boxes, about one every 30 units: low ones are run into, high ones need a jump.
+    next_x = rng.uniform(18.0, 26.0)
+    for x0, x1, top in runs(track):
+        while next_x < x0:
+            next_x += 4.0
+        if x1 - x0 >= 3.0 and x0 + 1.0 <= next_x <= x1 - 1.5 and free(next_x - 0.3, next_x + SKILL_W + 0.3):
+            high = rng.random() < 0.3 + 0.4 * d
+            bottom = top + (1.05 if high else 0.15)
+            track.skills.append((round(next_x, 2), round(bottom + SKILL_W, 2)))
+            busy.append((next_x - 0.3, next_x + SKILL_W + 0.3))
+            next_x += rng.uniform(26.0, 36.0)
+
+    # Scenery on the ground strips, behind the track.
+    names = PROPS[track.world]
+    for x0, x1, top in track.pieces:
+        x = x0 + rng.uniform(0.5, 2.5)
+        while x < x1:
+            name = rng.choice(names)
+            size = svg_size("Textures/Game/%s/%s" % (track.world, name)) or (1.0, 1.0)
+            half = size[0] / 2
+            if x - half >= x0 + 0.35 and x + half <= x1 - 0.35 and -4.5 < x < TRACK_END - 1:
+                track.props.append((name, round(x, 2), top))
+            x += size[0] + rng.uniform(1.5, 6.0 - 2.5 * d)
+
+
+def frange(a, b, step):
+    x = a
+    while x <= b + 1e-9:
+        yield x
+        x += step
+
+
+def path_height(path, x):
+    """Height of the player's flight where it passes x (the first time), or None."""
+    for (xa, ya), (xb, yb) in zip(path, path[1:]):
+        if xa <= x <= xb and xb > xa:
+            return ya + (yb - ya) * (x - xa) / (xb - xa)
+    return None
+
+
+# -- writing ------------------------------------------------------------------------------------
+
+class Writer:
+    def __init__(self):
+        self.next_id = 1
+        self.lines = []
+
+    def obj(self, x, y, w=None, h=None, name="", props=()):
+        oid = self.next_id
+        self.next_id += 1
+        attrs = ' id="%d"' % oid
+        if name:
+            attrs += " name=%s" % quoteattr(name)
+        attrs += ' x="%d" y="%d"' % (x, y)
+        if w is not None:
+            attrs += ' width="%d" height="%d"' % (w, h)
+        body = []
+        if props:
+            body.append("   <properties>")
+            for pname, ptype, value in props:
+                t = "" if ptype == "string" else ' type="%s"' % ptype
+                body.append("    <property name=%s%s value=%s/>" % (quoteattr(pname), t, quoteattr(str(value))))
+            body.append("   </properties>")
+        if w is None:
+            body.append("   <point/>")
+        self.lines.append("  <object%s>" % attrs)
+        self.lines.extend(body)
+        self.lines.append("  </object>")
+
+
+def props_xml(props, indent):
+    out = [indent + "<properties>"]
+    for pname, ptype, value in props:
+        t = "" if ptype == "string" else ' type="%s"' % ptype
+        out.append(indent + " <property name=%s%s value=%s/>" % (quoteattr(pname), t, quoteattr(str(value))))
+    out.append(indent + "</properties>")
+    return out
+
+
+def to_tmx(track):
+    w = Writer()
+    layers = []   # (name, colour, properties, object lines)
+
+    def layer(name, colour, props, fill):
+        start = len(w.lines)
+        fill()
+        layers.append((name, colour, props, w.lines[start:]))
+        del w.lines[start:]
+
+    def scenery():
+        for name, x, top in track.props:
+            w.obj(px_x(x), px_y(top), name=name,
+                  props=[("sprite", "string", "Textures/Game/%s/%s" % (track.world, name))])
+
+    def grounds():
+        for x0, x1, top in track.pieces:
+            w.obj(px_x(x0), px_y(top), px_x(x1) - px_x(x0), px_y(GROUND_BOTTOM) - px_y(top))
+
+    def holes():
+        for g in track.gaps:
+            top = g.left_top - HOLE_DROP
+            w.obj(px_x(g.a), px_y(top), px_x(g.b) - px_x(g.a), int(round(HOLE_H * PX)))
+
+    def marks():
+        for g in track.gaps:
+            if g.mark is not None:
+                w.obj(px_x(g.mark), px_y(g.left_top))
+
+    def boosters():
+        for x, top in track.boosters:
+            w.obj(px_x(x), px_y(top))
+
+    def springs():
+        for g in track.gaps:
+            if g.spring is not None:
+                w.obj(px_x(g.spring), px_y(g.left_top + SPRING_H))
+
+    def coins():
+        for x, y in sorted(track.coins):
+            w.obj(px_x(x), px_y(y))
+
+    def skills():
+        for x, y in track.skills:
+            w.obj(px_x(x), px_y(y))
+
+    def revivals():
+        for x, y in track.revivals:
+            w.obj(px_x(x), px_y(y))
+
+    def finish():
+        w.obj(px_x(track.finish[0]), px_y(track.finish[1]))
+
+    layer("Scenery", "#8a8a8a", [("sortingLayer", "string", "Map"), ("order", "int", -10)], scenery)
+    layer("GroundObject", "#7a4a24", [], grounds)
+    layer("HoleObject", "#d02020", [], holes)
+    layer("MarkObject", "#ff8c00", [], marks)
+    layer("RevivalObject", "#20a0ff", [("sprite", "string", "Textures/items/revival_flag"), ("order", "int", -5)],
+          revivals)
+    layer("FinishObject", "#ffffff", [("sprite", "string", "Textures/items/finish_flag"), ("order", "int", -5)],
+          finish)
+    layer("BoostObject", "#2fd4ff", [], boosters)
+    layer("SpringsObject", "#ff4d4d", [], springs)
+    layer("SkillObject", "#b77bff", [], skills)
+    layer("Coin", "#ffd23a", [], coins)
+
+    width_tiles = int(math.ceil((TRACK_END - ORIGIN_X) * PX / 100.0))
+    out = ['<?xml version="1.0" encoding="UTF-8"?>',
+           '<map version="1.8" tiledversion="1.8.2" orientation="orthogonal" renderorder="right-down" '
+           'width="%d" height="6" tilewidth="100" tileheight="100" infinite="0" backgroundcolor="%s" '
+           'nextlayerid="%d" nextobjectid="%d">' % (width_tiles, SKY[track.world], len(layers) + 1, w.next_id)]
+    out += props_xml([("ground", "string", "Textures/Game/%s/ground" % track.world)], " ")
+    for i, (name, colour, props, lines) in enumerate(layers):
+        out.append(' <objectgroup id="%d" name=%s color="%s">' % (i + 1, quoteattr(name), colour))
+        if props:
+            out += props_xml(props, "  ")
+        out += lines
+        out.append(" </objectgroup>")
+    out.append("</map>")
+    return "\n".join(out) + "\n"
+
+
+# -- main ---------------------------------------------------------------------------------------
+
+def build(world, number):
+    name = "%s%d" % (world, number)
+    difficulty = ((number - 1) + 1.25 * WORLDS.index(world)) / 8.75
+    track = Track(name, world, number, difficulty)
+    rng = random.Random(name)
+    lay_out(track, rng)
+    place_gap_items(track, rng)
+    make_playable(track)
+    place_boosters(track, rng)
+    # Boosters change speeds: drive again with them, and drop any that spoil a jump.
+    while True:
+        problems, path = drive(track)
+        if not problems:
+            break
+        if not track.boosters:
+            raise SystemExit("%s: %s" % (name, problems[0][1]))
+        track.boosters.pop()
+    place_items(track, rng, path)
+    return track
+
+
+def summary(track):
+    widths = [g.width for g in track.gaps]
+    kinds = {k: sum(1 for g in track.gaps if g.kind == k) for k in (PLAIN, WIDE, SPRING)}
+    return "%-11s d=%.2f gaps %2d (plain %2d, wide %2d, spring %d) widest %.2f, mean %.2f; coins %3d, " \
+           "boosters %d, skills %d, revivals %2d" % (
+               track.name, track.difficulty, len(widths), kinds[PLAIN], kinds[WIDE], kinds[SPRING],
+               max(widths), sum(widths) / len(widths), len(track.coins), len(track.boosters),
+               len(track.skills), len(track.revivals))
+
+
+def main(argv):
+    check_only = "--check" in argv
+    wanted = [a for a in argv if not a.startswith("--")]
+    os.makedirs(MAPS_DIR, exist_ok=True)
+    for world in WORLDS:
+        for number in range(1, 6):
+            name = "%s%d" % (world, number)
+            if wanted and name not in wanted:
+                continue
+            track = build(world, number)
+            print(summary(track))
+            if not check_only:
+                with open(os.path.join(MAPS_DIR, name + ".tmx"), "w", encoding="utf-8", newline="\n") as f:
+                    f.write(to_tmx(track))
+
+
+if __name__ == "__main__":
+    main(sys.argv[1:])
