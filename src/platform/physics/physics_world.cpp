@@ -75,6 +75,8 @@ void PhysicsWorld::step(float seconds) {
   ++steps_;
 }
 
+void PhysicsWorld::stepWorldOnly(float seconds) { world_->Step(seconds, 8, 3); }
+
 void PhysicsWorld::syncBeforeStep() {
   std::erase_if(bodies_, [](const Ref<Rigidbody2D>& r) { return !r; });
   std::erase_if(colliders_, [](const Ref<Collider2D>& r) { return !r; });

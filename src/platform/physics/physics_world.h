@@ -5,6 +5,8 @@
 #include "platform/core/math.h"
 #include "platform/core/object.h"
 #include "platform/core/runtime.h"
+#include "platform/physics/collider2d.h"
+#include "platform/physics/rigidbody2d.h"
 
 class b2World;
 class b2Body;
@@ -27,6 +29,8 @@ public:
   static PhysicsWorld& of(Runtime& runtime) { return runtime.service<PhysicsWorld>(); }
 
   void step(float seconds);
+  /// Only the Box2D step: no teleports, write-back or contacts (to measure what they cost).
+  void stepWorldOnly(float seconds);
   Vector2 gravity() const;
   /// Steps run so far (for tests and benchmarks).
   int stepCount() const { return steps_; }
