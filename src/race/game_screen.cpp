@@ -142,9 +142,15 @@ void GameScreen::LateUpdate() {
   if (!started_) return;
   const bool tap = platform::Input::GetMouseButtonDown(0) || platform::Input::GetKeyDown(platform::KeyCode::Space);
   if (tap) {
-    if (modeIs(InputNames::GAMESCREEN) && InputController::IsScreen)
+    if (modeIs(InputNames::GAMESCREEN) && InputController::IsScreen) {
       if (GameObject* player = getAnimal(0))
         if (auto* animal = player->GetComponent<Animal>()) animal->Jump();
+    } else if (!isPrepare && !isRunning && !finished_ && InputController::IsScreen &&
+               (!counterLayer || counterLayer->componentCount() == 0)) {
+      // later: the start overlay and the pause overlay's buttons. Until they exist a tap on the
+      // frozen race starts (or resumes) it, so the race is playable.
+      resumeGame();
+    }
   } else if (platform::Input::GetMouseButtonUp(0)) {
     InputController::IsScreen = true;
   }

@@ -113,6 +113,7 @@ class Track:
         self.revivals = []     # (x, y)
         self.props = []        # (name, x, ground top)
         self.finish = None     # (x, y)
+        self.line_coins = 0    # coins on the running line
 
     def top_at(self, x):
         for x0, x1, top in self.pieces:
@@ -134,44 +135,87 @@ def lerp(a, b, t):
     return a + (b - a) * t
 
 
+def plan(d, rng):
+    """The gaps' kinds in track order, and which runs after them are short islands. The counts
+    rise with the difficulty d (0 to 1): gaps from 10 to 25, wide ones from 0 to 7, springs
+    from 0 to 3."""
+    count = int(round(10 + 15 * d))
+    springs = int(round(0.5 + 2.6 * d)) if d >= 0.1 else 0
+    wides = int(round(7 * d)) if d >= 0.18 else 0
+    islands = int(round(count * (0.08 + 0.22 * d)))
+    for _ in range(1000):
+        kinds = [SPRING] * springs + [WIDE] * wides + [PLAIN] * (count - springs - wides)
+        rng.shuffle(kinds)
+        # The first gap is a plain one, a spring is followed by a plain gap, and no two springs meet.
+        if kinds[0] != PLAIN or any(a == SPRING and b != PLAIN for a, b in zip(kinds, kinds[1:])):
+            continue
+        # An island (a short run) lies between two plain gaps, never two in a row: a racer that
+        # needed both its jumps for a wider gap would fly over the island into the next one.
+        spots = [i for i in range(count - 1) if kinds[i] == PLAIN and kinds[i + 1] == PLAIN]
+        rng.shuffle(spots)
+        chosen = set()
+        for i in spots:
+            if len(chosen) == islands:
+                break
+            if i - 1 not in chosen and i + 1 not in chosen:
+                chosen.add(i)
+        return kinds, chosen
+    raise SystemExit("no plan fits")
+
+
 def lay_out(track, rng):
     """Gaps and ground along the track; items come later."""
     d = track.difficulty
-    top = GROUND_TOP
-    x = rng.uniform(8.0, 10.0)                 # the first edge: the start line runs to 1.4
-    last_edge = FINISH_X - 9.0
-    prev = None
-    while True:
-        p_spring = 0.0 if d < 0.1 else 0.07 + 0.13 * d
-        p_wide = 0.0 if d < 0.18 else 0.08 + 0.34 * d
-        roll = rng.random()
-        if prev in (SPRING, "island"):
-            roll = 1.0                         # after a spring or a short island: a plain gap
-        if roll < p_spring:
-            kind, width = SPRING, rng.uniform(4.8, min(6.5, 5.2 + 1.4 * d))
-        elif roll < p_spring + p_wide:
-            kind, width = WIDE, rng.uniform(2.8, min(4.2, 3.1 + 1.2 * d))
-        else:
-            kind, width = PLAIN, rng.uniform(1.0 + 0.8 * d, min(2.6, 1.5 + 1.2 * d))
-        width = round(width, 2)
-        new_top = top
-        if rng.random() < 0.12 + 0.33 * d:
-            new_top = round(min(-0.6, max(-1.4, top + rng.choice([-0.4, -0.3, -0.2, 0.2, 0.3]))), 2)
-        if x + width + 6.0 > last_edge:
-            break
-        track.gaps.append(Gap(kind, round(x, 2), round(x + width, 2), top, new_top))
-        top = new_top
+    kinds, islands = plan(d, rng)
+    widths = []
+    for kind in kinds:
         if kind == SPRING:
-            run = rng.uniform(13.0, 16.0)      # the fastest kinds fly far off a spring
+            widths.append(rng.uniform(4.8 + 0.4 * d, min(6.5, 5.2 + 1.3 * d)))
+        elif kind == WIDE:
+            widths.append(rng.uniform(2.8 + 0.3 * d, min(4.2, 3.2 + 1.0 * d)))
         else:
-            run = rng.uniform(lerp(17.0, 5.5, d), lerp(26.0, 10.0, d))
-        island = kind != SPRING and prev != "island" and rng.random() < 0.2 + 0.25 * d
-        x = x + width + run
-        prev = kind
-        if island:
-            x -= run - rng.uniform(3.2, 4.2)   # a short island: land and jump again
-            prev = "island"
+            widths.append(rng.uniform(1.0 + 0.9 * d, min(2.6, 1.5 + 1.1 * d)))
+    # The runs between the gaps: islands are short; the run after a spring is long, because the
+    # fastest kinds fly far off it; the run before a wide gap has room for a jump mark.
+    first = rng.uniform(8.0, 10.0)             # the first edge: the start line runs to 1.4
+    last_edge = FINISH_X - 8.0
+    runs_min, weights, fixed = [], [], []
+    for i in range(len(kinds) - 1):
+        if i in islands:
+            fixed.append(rng.uniform(3.2, 4.2))
+            runs_min.append(0.0)
+            weights.append(0.0)
+            continue
+        low = 4.5
+        if kinds[i] == SPRING:
+            low = 13.0
+        if kinds[i + 1] == WIDE:
+            low = max(low, ISLAND_FOR_MARK + 0.3)
+        fixed.append(0.0)
+        runs_min.append(low)
+        weights.append(rng.uniform(0.6, 1.4))
+    spare = last_edge - first - sum(widths) - sum(fixed) - sum(runs_min)
+    if spare < 0:
+        raise SystemExit("%s: the gaps do not fit on the track" % track.name)
+    total_w = sum(weights) or 1.0
+    x, top = first, GROUND_TOP
+    for i, kind in enumerate(kinds):
+        new_top = top
+        if i > 0 and rng.random() < 0.12 + 0.33 * d:
+            new_top = round(min(-0.6, max(-1.4, top + rng.choice([-0.4, -0.3, -0.2, 0.2, 0.3]))), 2)
+        track.gaps.append(Gap(kind, round(x, 2), round(x + widths[i], 2), top, new_top))
+        top = new_top
+        if i < len(kinds) - 1:
+            x += widths[i] + fixed[i] + runs_min[i] + spare * weights[i] / total_w
     track.rebuild_pieces(GROUND_TOP)
+
+
+def retop(track):
+    """Each gap's near side is the ground line left by the gap before it."""
+    top = GROUND_TOP
+    for g in track.gaps:
+        g.left_top = top
+        top = g.right_top
 
 
 def place_gap_items(track, rng):
@@ -366,21 +410,31 @@ def drive(track):
     return problems, r.path
 
 
+FLOOR = {PLAIN: 0.8, WIDE: 2.0, SPRING: 3.5}
+
+
 def make_playable(track):
-    """Narrows every gap that some racer cannot clear until all can. Returns the player's path."""
-    for _ in range(200):
-        problems, path = drive(track)
+    """Mends every gap that some racer cannot clear until all can: narrows it, then, at its
+    narrowest, levels the ground across it, then takes its mark away, and at last fills it."""
+    for _ in range(300):
+        problems, _ = drive(track)
         if not problems:
-            return path
-        bad = {gi for gi, _ in problems if gi is not None}
+            return
+        bad = sorted({gi for gi, _ in problems if gi is not None})
         if not bad:
             raise SystemExit("%s: %s" % (track.name, problems[0][1]))
-        for gi in bad:
-            g = track.gaps[gi]
-            if g.width <= 0.8:
-                raise SystemExit("%s: gap %d at %.1f cannot be made playable: %s" % (
-                    track.name, gi, g.a, [p for p in problems if p[0] == gi][0][1]))
+        gi = bad[0]                            # mend the first: later falls may follow from it
+        g = track.gaps[gi]
+        if g.width > FLOOR[g.kind] + 1e-6:
             g.b = round(g.b - 0.1, 2)
+        elif g.right_top != g.left_top:
+            g.right_top = g.left_top
+            retop(track)
+        elif g.mark is not None:
+            g.mark = None
+        else:
+            del track.gaps[gi]                 # nothing else helps: fill it with ground
+            retop(track)
         track.rebuild_pieces(GROUND_TOP)
     raise SystemExit(track.name + ": the gaps did not settle")
 
@@ -398,8 +452,11 @@ def runs(track):
 def place_boosters(track, rng):
     """Boosters on some long runs, well before the next edge."""
     d = track.difficulty
-    for x0, x1, top in runs(track):
-        if x1 - x0 >= 7.0 and rng.random() < 0.35 - 0.1 * d:
+    pieces = track.pieces
+    for i, (x0, x1, top) in enumerate(runs(track)):
+        # A boosted racer flies far off the next edge: the ground after that gap must be long.
+        after = pieces[i + 1][1] - pieces[i + 1][0] if i + 1 < len(pieces) else 99.0
+        if x1 - x0 >= 7.0 and after >= 12.0 and rng.random() < 0.5 - 0.2 * d:
             track.boosters.append((round(rng.uniform(x0 + 1.5, x1 - 4.5), 2), round(top + BOOSTER_LIFT, 2)))
 
 
@@ -436,17 +493,19 @@ def place_items(track, rng, path):
     for bx, _ in track.boosters:
         busy.append((bx - 0.2, bx + BOOSTER_W + 0.2))
 
-    # Coin lines on the running line: fewer as the levels get harder.
-    for x0, x1, top in runs(track):
-        if x1 - x0 < 4.5 or rng.random() > 0.85 - 0.6 * d:
-            continue
-        count = rng.randint(4, 8)
+    # Coin lines on the running line, a budget that shrinks as the levels get harder.
+    budget = int(round(60 - 45 * d))
+    candidates = [r for r in runs(track) if r[1] - r[0] >= 4.5]
+    rng.shuffle(candidates)
+    for x0, x1, top in candidates:
+        count = min(rng.randint(4, 8), budget - track.line_coins)
         length = (count - 1) * 0.45
-        if x1 - x0 - 2.0 < length:
+        if count < 3 or x1 - x0 - 2.0 < length:
             continue
         start = rng.uniform(x0 + 1.0, x1 - 1.0 - length)
         for i in range(count):
             track.coins.append((round(start + i * 0.45, 2), round(top + COIN_LIFT, 2)))
+            track.line_coins += 1
 
     # High arcs on long runs, for a double jump.
     for x0, x1, top in runs(track):
@@ -635,7 +694,9 @@ def build(world, number):
             break
         if not track.boosters:
             raise SystemExit("%s: %s" % (name, problems[0][1]))
-        track.boosters.pop()
+        gi = next((gi for gi, _ in problems if gi is not None), None)
+        before = [b for b in track.boosters if gi is not None and track.gaps[gi].a - 15.0 < b[0] < track.gaps[gi].a]
+        track.boosters.remove(before[-1] if before else track.boosters[-1])
     place_items(track, rng, path)
     return track
 
@@ -643,10 +704,10 @@ def build(world, number):
 def summary(track):
     widths = [g.width for g in track.gaps]
     kinds = {k: sum(1 for g in track.gaps if g.kind == k) for k in (PLAIN, WIDE, SPRING)}
-    return "%-11s d=%.2f gaps %2d (plain %2d, wide %2d, spring %d) widest %.2f, mean %.2f; coins %3d, " \
-           "boosters %d, skills %d, revivals %2d" % (
+    return "%-11s d=%.2f gaps %2d (plain %2d, wide %d, spring %d) widest %.2f, mean %.2f; coins %3d " \
+           "(%2d on the running line), boosters %d, skills %d, revivals %2d" % (
                track.name, track.difficulty, len(widths), kinds[PLAIN], kinds[WIDE], kinds[SPRING],
-               max(widths), sum(widths) / len(widths), len(track.coins), len(track.boosters),
+               max(widths), sum(widths) / len(widths), len(track.coins), track.line_coins, len(track.boosters),
                len(track.skills), len(track.revivals))
 
 
