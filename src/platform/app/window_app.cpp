@@ -167,8 +167,28 @@ int runWindowed(const AppConfig& config) {
     bool running = true;
     bool fullscreen = config.fullscreen;
 
+    int frameNumber = 0;
     rt.hooks().sampleInput = [&] {
       InputState& in = rt.input();
+      // A scripted timeline (--input) plays into the window too, through the letterbox.
+      if (config.timeline) {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(ren, &w, &h);
+        const Rect box = letterbox(w, h, config.settings.virtualWidth, config.settings.virtualHeight);
+        auto device = [&](Vector2 v) {
+          return Vector2{box.x + v.x * box.width / static_cast<float>(config.settings.virtualWidth),
+                         box.y + v.y * box.height / static_cast<float>(config.settings.virtualHeight)};
+        };
+        for (const TimelineEvent& t : config.timeline->eventsAt(frameNumber)) {
+          switch (t.kind) {
+          case TimelineEvent::Kind::Press: in.pointerDown(device(t.position)); break;
+          case TimelineEvent::Kind::Move: in.pointerMove(device(t.position)); break;
+          case TimelineEvent::Kind::Release: in.pointerUp(device(t.position)); break;
+          case TimelineEvent::Kind::KeyDown: in.keyDown(t.key); break;
+          case TimelineEvent::Kind::KeyUp: in.keyUp(t.key); break;
+          }
+        }
+      }
       SDL_Event e;
       while (SDL_PollEvent(&e)) {
         switch (e.type) {
@@ -223,7 +243,6 @@ int runWindowed(const AppConfig& config) {
       }
     };
     RenderSystem renderSystem(ren);
-    int frameNumber = 0;
     const int shotAt = config.screenshotFrame >= 0 ? config.screenshotFrame : config.frames - 1;
     rt.hooks().render = [&] {
       renderSystem.draw(rt);
