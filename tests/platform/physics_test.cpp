@@ -133,6 +133,32 @@ TEST_F(PhysicsTest, MovingTheTransformTeleportsTheBodyAndKeepsItsVelocity) {
   EXPECT_NEAR(rb->velocity().x, 1, 1e-5f);
 }
 
+TEST_F(PhysicsTest, InterpolationShowsInBetweenPosesWithoutChangingTheMotion) {
+  // Frames of 0.75 of a step: the transform shows a pose between the last two steps, and the
+  // body moves exactly as without interpolation.
+  PhysicsWorld::of(rt).setInterpolation(true);
+  GameObject* o = box("Glider", {0, 0, 0}, {0.5f, 0.5f});
+  Rigidbody2D* rb = body(o, RigidbodyType2D::Dynamic, 0);
+  rb->setVelocity({1, 0});
+  float previous = 0;
+  int between = 0;
+  for (int frame = 1; frame <= 40; ++frame) {
+    rt.frame(kStep * 0.75f);
+    const float x = o->transform().position().x;
+    const float bodyX = PhysicsWorld::of(rt).stepCount() * kStep;
+    if (x > bodyX - kStep + 1e-4f && x < bodyX - 1e-4f) ++between;
+    EXPECT_GE(x, previous - 1e-6f) << "frame " << frame << ": the shown pose never goes back";
+    EXPECT_LE(x, PhysicsWorld::of(rt).stepCount() * kStep + 1e-4f) << "never ahead of the body";
+    previous = x;
+  }
+  EXPECT_GT(between, 10) << "most frames show a pose strictly between two steps";
+  EXPECT_EQ(PhysicsWorld::of(rt).stepCount(), 30);
+  o->transform().setPosition({5, 0, 0}); // a teleport still lands exactly
+  rt.frame(kStep);
+  EXPECT_NEAR(rb->velocity().x, 1, 1e-5f);
+  EXPECT_GE(o->transform().position().x, 5 - 1e-4f);
+}
+
 TEST_F(PhysicsTest, ForceActsForOneStep) {
   GameObject* o = box("Pushed", {0, 0, 0}, {1, 1});
   Rigidbody2D* rb = body(o, RigidbodyType2D::Dynamic, 0);

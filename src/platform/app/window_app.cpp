@@ -7,6 +7,7 @@
 #include "platform/core/runtime.h"
 #include "platform/core/time.h"
 #include "platform/prefs/prefs.h"
+#include "platform/physics/physics_world.h"
 #include "platform/render/render_system.h"
 #include <SDL_image.h>
 #include "platform/window/screen.h"
@@ -162,6 +163,7 @@ int runWindowed(const AppConfig& config) {
   int exitCode = 0;
   {
     Runtime rt(config.settings);
+    PhysicsWorld::of(rt).setInterpolation(true); // smooth bodies at any refresh rate
     SDL_Window* win = window.get();
     SDL_Renderer* ren = renderer.get();
     bool running = true;

@@ -332,6 +332,8 @@ void Runtime::frame(float deltaSeconds) {
       ++steps;
     }
     if (steps == kMaxFixedStepsPerFrame) fixedAccumulator_ = 0;
+    if (hooks_.afterFixedSteps)
+      hooks_.afterFixedSteps(std::clamp(fixedAccumulator_ / Time::fixedDeltaTime_, 0.0f, 1.0f));
   }
 
   if (orderDirty_) rebuildOrder();

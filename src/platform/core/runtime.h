@@ -24,6 +24,8 @@ public:
 struct FrameHooks {
   std::function<void()> sampleInput;           // step 2, after the input snapshot was cleared
   std::function<void(float)> fixedStep;        // step 4, once per physics step (seconds)
+  /// Step 4's end: how far (0..1) the frame's time has run into the next physics step.
+  std::function<void(float)> afterFixedSteps;
   std::function<void()> render;                // step 7
 };
 

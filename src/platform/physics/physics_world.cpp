@@ -75,6 +75,27 @@ void PhysicsWorld::step(float seconds) {
   ++steps_;
 }
 
+void PhysicsWorld::setInterpolation(bool on) {
+  interpolate_ = on;
+  if (on) runtime_.hooks().afterFixedSteps = [this](float alpha) { showInterpolated(alpha); };
+  else runtime_.hooks().afterFixedSteps = nullptr;
+}
+
+void PhysicsWorld::showInterpolated(float alpha) {
+  for (auto& ref : bodies_) {
+    Rigidbody2D* rb = ref.get();
+    if (!rb || !rb->body_ || rb->bodyType == RigidbodyType2D::Static || !rb->body_->IsEnabled()) continue;
+    const Vector3 a = rb->previousPose_, b = rb->pose_;
+    Transform& t = rb->transform();
+    const float z = t.position().z;
+    t.setPosition({a.x + (b.x - a.x) * alpha, a.y + (b.y - a.y) * alpha, z});
+    if (!rb->freezeRotation) t.setRotationZ(a.z + (b.z - a.z) * alpha);
+    const Vector3 shown = t.position();
+    rb->shownPose_ = {shown.x, shown.y, t.rotationZ()};
+    rb->showingInterpolated_ = true;
+  }
+}
+
 void PhysicsWorld::stepWorldOnly(float seconds) { world_->Step(seconds, 8, 3); }
 
 void PhysicsWorld::syncBeforeStep() {
@@ -84,14 +105,25 @@ void PhysicsWorld::syncBeforeStep() {
     Rigidbody2D* rb = ref.get();
     if (!rb->body_) continue;
     rb->applySettings();
+    Transform& t = rb->transform();
+    if (rb->showingInterpolated_) {
+      // Still showing the in-between pose nobody moved: put the body's own pose back first.
+      rb->showingInterpolated_ = false;
+      const Vector3 now = t.position();
+      if (now.x == rb->shownPose_.x && now.y == rb->shownPose_.y && t.rotationZ() == rb->shownPose_.z) {
+        t.setPosition({rb->pose_.x, rb->pose_.y, now.z});
+        if (!rb->freezeRotation) t.setRotationZ(rb->pose_.z);
+        const Vector3 back = t.position();
+        rb->pose_ = {back.x, back.y, t.rotationZ()};
+      }
+    }
     // Game code moved the object: the body jumps there (velocity kept).
-    const Transform& t = rb->transform();
     const Vector3 p = t.position();
     const float rz = t.rotationZ();
     if (p.x != rb->pose_.x || p.y != rb->pose_.y || rz != rb->pose_.z) {
       rb->body_->SetTransform({p.x, p.y}, rz / kDegrees);
       rb->body_->SetAwake(true);
-      rb->pose_ = {p.x, p.y, rz};
+      rb->pose_ = rb->previousPose_ = {p.x, p.y, rz}; // no in-between pose across a jump
     }
   }
   for (std::size_t i = 0; i < colliders_.size(); ++i) {
@@ -120,6 +152,7 @@ void PhysicsWorld::writeBack() {
   for (auto& ref : bodies_) {
     Rigidbody2D* rb = ref.get();
     if (!rb || !rb->body_ || rb->bodyType == RigidbodyType2D::Static || !rb->body_->IsEnabled()) continue;
+    rb->previousPose_ = rb->pose_;
     const b2Vec2 p = rb->body_->GetPosition();
     const float rz = rb->body_->GetAngle() * kDegrees;
     Transform& t = rb->transform();

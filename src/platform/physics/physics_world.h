@@ -32,6 +32,9 @@ public:
   /// Only the Box2D step: no teleports, write-back or contacts (to measure what they cost).
   void stepWorldOnly(float seconds);
   Vector2 gravity() const;
+  /// Windows draw bodies between their last two steps, so motion is smooth at any refresh rate
+  /// (the transform shows up to one step behind the body). Off headless: exact, step by step.
+  void setInterpolation(bool on);
   /// Steps run so far (for tests and benchmarks).
   int stepCount() const { return steps_; }
 
@@ -49,6 +52,7 @@ private:
     Vector2 normal; // from a towards b
   };
   void syncBeforeStep();
+  void showInterpolated(float alpha);
   void writeBack();
   void deliver();
   void deliverOne(Collider2D& self, Collider2D& other, bool begin, bool trigger, Vector2 normal);
@@ -62,6 +66,7 @@ private:
   std::vector<Event> events_;
   int steps_ = 0;
   bool stepping_ = false;
+  bool interpolate_ = false;
 };
 
 } // namespace platform

@@ -49,7 +49,7 @@ void Rigidbody2D::ensureBody() {
   def.enabled = simulated;
   def.linearVelocity.Set(pendingVelocity_.x, pendingVelocity_.y);
   body_ = world.world().CreateBody(&def);
-  pose_ = {p.x, p.y, transform().rotationZ()};
+  pose_ = previousPose_ = {p.x, p.y, transform().rotationZ()};
   // Colliders that were static, or waiting, move onto this body.
   for (Collider2D* c : gameObject().GetComponentsInChildren<Collider2D>())
     if (c->isActiveAndEnabled()) c->build();

@@ -43,6 +43,9 @@ private:
 
   b2Body* body_ = nullptr;        // owned by the world while this component is enabled
   Vector3 pose_;                  // world x, y and z rotation last written to or read from the body
+  Vector3 previousPose_;          // the body's pose before the last step, for interpolation
+  Vector3 shownPose_;             // the in-between pose the transform shows; see PhysicsWorld
+  bool showingInterpolated_ = false;
   Vector2 pendingVelocity_;       // velocity set before the body exists
   bool applied_ = false;
 };
