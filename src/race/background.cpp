@@ -37,7 +37,10 @@ void Background::setRuning(bool isRunning) {
 }
 
 void Background::LateUpdate() {
-  platform::Camera* camera = platform::Camera::main();
+  // Looked up once: searching the scene for the main camera every frame costs more than the
+  // whole backdrop.
+  if (!camera_) camera_ = platform::Camera::main();
+  platform::Camera* camera = camera_.get();
   if (!camera) return;
   const platform::Vector3 c = camera->transform().localPosition();
   platform::Vector3 p = transform().localPosition();

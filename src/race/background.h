@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/render/camera.h"
 #include "platform/core/component.h"
 #include "platform/core/object.h"
 
@@ -22,6 +23,9 @@ protected:
   void Start() override;
   /// After the camera has moved this frame, so the backdrop never lags a frame behind it.
   void LateUpdate() override;
+
+private:
+  platform::Ref<platform::Camera> camera_; // the main camera, found on the first late update
 };
 
 } // namespace GamePlay

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -82,6 +83,8 @@ public:
   bool quitRequested() const { return quitRequested_; }
 
   const ProjectSettings& settings() const { return settings_; }
+  /// Changes whenever objects or components are added, removed or reparented.
+  std::uint64_t structureVersion() const { return structureVersion_; }
 
   /// The runtime's T, made with T(Runtime&) on first use; it outlives every scene object.
   template <class T> T& service() {
@@ -105,7 +108,10 @@ private:
     double dueTime;                              // seconds of game time
   };
 
-  void structureChanged() { orderDirty_ = true; }
+  void structureChanged() {
+    orderDirty_ = true;
+    ++structureVersion_;
+  }
   /// Runs whichever of Awake, OnEnable and OnDisable the component's state now calls for.
   void syncComponent(Component& c);
   void queueStart(Component& c);
@@ -139,6 +145,7 @@ private:
   std::vector<Dying> dying_;
   std::vector<Component*> order_;                // hierarchy order; rebuilt when dirty
   bool orderDirty_ = true;
+  std::uint64_t structureVersion_ = 0;
   Runtime* previous_ = nullptr;
 };
 

@@ -53,8 +53,8 @@ Vector3 Collider2D::relativeToBody() const {
   return {local.x, local.y, (transform().rotationZ() - rb->transform().rotationZ()) * kRadians};
 }
 
-bool Collider2D::needsRebuild() const {
-  if (body_.get() != nearestBody(gameObject()) && (body_ || !ownBody_)) return true;
+bool Collider2D::needsRebuild(bool hierarchyChanged) const {
+  if (hierarchyChanged && body_.get() != nearestBody(gameObject()) && (body_ || !ownBody_)) return true;
   return shapeChanged() || offset != builtOffset_ || isTrigger != builtTrigger_ || material != builtMaterial_ ||
          absScale(transform().lossyScale()) != builtScale_ ||
          (body_ && &body_->gameObject() != &gameObject() && relativeToBody() != builtRelative_);

@@ -45,7 +45,9 @@ private:
   void release();
   /// Forgets a fixture that its body took with it.
   void dropFixture() { fixture_ = nullptr; }
-  bool needsRebuild() const;
+  /// `hierarchyChanged`: objects moved or components came or went since the last check, so the
+  /// body this collider belongs to may be another one now.
+  bool needsRebuild(bool hierarchyChanged) const;
   Vector3 relativeToBody() const;
 
   b2Fixture* fixture_ = nullptr;   // owned by its body; null when not built
