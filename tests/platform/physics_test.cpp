@@ -159,6 +159,25 @@ TEST_F(PhysicsTest, InterpolationShowsInBetweenPosesWithoutChangingTheMotion) {
   EXPECT_GE(o->transform().position().x, 5 - 1e-4f);
 }
 
+TEST_F(PhysicsTest, ReactivatingABodyLeavesOneShapeOnIt) {
+  // The collider comes before the body on the object, as the animals build themselves.
+  box("Ground", {0, -1, 0}, {10, 1});
+  GameObject* o = box("Racer", {0, 1, 0}, {0.5f, 0.5f});
+  body(o);
+  steps(60);
+  o->SetActive(false);
+  o->SetActive(true);
+  steps(60);
+  const Vector3 rested = o->transform().position();
+  EXPECT_NEAR(rested.y, -0.25f, 0.03f);
+  // A shape left behind reports every contact twice: count them at a trigger the racer crosses.
+  GameObject* gate = box("Gate", {2, 0, 0}, {0.2f, 5}, true);
+  auto* gateLog = gate->AddComponent<ContactLog>();
+  o->GetComponent<Rigidbody2D>()->setVelocity({4, 0});
+  steps(60);
+  EXPECT_EQ(std::count(gateLog->lines.begin(), gateLog->lines.end(), "trigger+ Racer"), 1);
+}
+
 TEST_F(PhysicsTest, ForceActsForOneStep) {
   GameObject* o = box("Pushed", {0, 0, 0}, {1, 1});
   Rigidbody2D* rb = body(o, RigidbodyType2D::Dynamic, 0);

@@ -53,8 +53,9 @@ Vector3 Collider2D::relativeToBody() const {
   return {local.x, local.y, (transform().rotationZ() - rb->transform().rotationZ()) * kRadians};
 }
 
-bool Collider2D::needsRebuild(bool hierarchyChanged) const {
-  if (hierarchyChanged && body_.get() != nearestBody(gameObject()) && (body_ || !ownBody_)) return true;
+bool Collider2D::needsRebuild() const {
+  // A body added, enabled or taken away anywhere above may have changed which one this is.
+  if (body_.get() != nearestBody(gameObject()) && (body_ || !ownBody_)) return true;
   return shapeChanged() || offset != builtOffset_ || isTrigger != builtTrigger_ || material != builtMaterial_ ||
          absScale(transform().lossyScale()) != builtScale_ ||
          (body_ && &body_->gameObject() != &gameObject() && relativeToBody() != builtRelative_);
@@ -68,6 +69,8 @@ void Collider2D::build() {
   b2Body* body = nullptr;
   if (rb) {
     rb->ensureBody();
+    // Making the body rebuilds the colliders under it, this one included: done already.
+    if (fixture_) return;
     body = rb->body_;
   }
   if (body) {

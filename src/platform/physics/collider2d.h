@@ -45,9 +45,7 @@ private:
   void release();
   /// Forgets a fixture that its body took with it.
   void dropFixture() { fixture_ = nullptr; }
-  /// `hierarchyChanged`: objects moved or components came or went since the last check, so the
-  /// body this collider belongs to may be another one now.
-  bool needsRebuild(bool hierarchyChanged) const;
+  bool needsRebuild() const;
   Vector3 relativeToBody() const;
 
   b2Fixture* fixture_ = nullptr;   // owned by its body; null when not built

@@ -126,12 +126,10 @@ void PhysicsWorld::syncBeforeStep() {
       rb->pose_ = rb->previousPose_ = {p.x, p.y, rz}; // no in-between pose across a jump
     }
   }
-  const bool hierarchyChanged = runtime_.structureVersion() != lastStructure_;
-  lastStructure_ = runtime_.structureVersion();
   for (std::size_t i = 0; i < colliders_.size(); ++i) {
     Collider2D* c = colliders_[i].get();
     if (!c || !c->isActiveAndEnabled()) continue;
-    if (!c->fixture_ || c->needsRebuild(hierarchyChanged)) {
+    if (!c->fixture_ || c->needsRebuild()) {
       c->build();
       continue;
     }

@@ -67,7 +67,6 @@ private:
   int steps_ = 0;
   bool stepping_ = false;
   bool interpolate_ = false;
-  std::uint64_t lastStructure_ = ~0ull; // the runtime's structure version at the last sync
 };
 
 } // namespace platform
