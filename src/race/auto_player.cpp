@@ -90,7 +90,8 @@ void AutoPlayer::Update() {
   const float lead = std::max(0.25f, v.x * 0.12f); // take off a little before the edge
   auto next = std::find_if(gaps_.begin(), gaps_.end(), [&](const Span& g) { return g.to > x; });
   if (next == gaps_.end()) return;
-  const bool onGround = animal->stepJump == 2; // reset by every landing
+  // Every landing resets the jumps; so does a spring, whose launch a jump would cut short.
+  const bool onGround = animal->stepJump == 2 && !animal->isSprings;
   const bool edgeAhead = next->from - x < lead && next->from - x > -0.2f;
   if (onGround && edgeAhead && sinceJump_ > 0.2f) {
     animal->Jump();

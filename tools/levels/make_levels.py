@@ -7,8 +7,9 @@ coins, skill boxes, revival points and scenery. Difficulty rises with the templa
 world: more gaps, wider ones, springs over the longest, fewer coins on the running line.
 
 Every track is driven through a small model of the race's movement before it is written (speeds of
-the ten animals, double jumps, boosters, springs, the rivals' jumps at holes and marks), and gaps
-are narrowed until:
+the ten animals, double jumps, boosters, springs, the rivals' jumps at holes and marks), and a gap
+that some racer cannot clear is narrowed (at its narrowest levelled, stripped of its mark, or at
+last filled) until:
   - every rival kind clears every gap when it jumps at the marks, and every gap but the wide ones
     when it jumps only at the holes;
   - a good player on the slowest animal clears every gap, with a double jump where needed.

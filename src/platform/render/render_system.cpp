@@ -18,6 +18,8 @@ struct SdlTextureDeleter {
   void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
 };
 
+constexpr float kTileOverlap = 0.006f; // local units, about half a screen pixel
+
 SDL_Color toSdl(Color c) {
   auto byte = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
   return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
@@ -190,8 +192,10 @@ void RenderSystem::drawCamera(Runtime& runtime, const Camera& camera, std::vecto
         for (int tx = 0; tx < nx; ++tx) {
           const float x0 = bx + static_cast<float>(tx) * w, y0 = by + static_cast<float>(ty) * h;
           const float fw = std::min(w, bx + sr.size.x - x0) / w, fh = std::min(h, by + sr.size.y - y0) / h;
-          tiles.push_back({x0, y0, x0 + fw * w, y0 + fh * h, u0, u0 + (u1 - u0) * fw, vBottom - (vBottom - vTop) * fh,
-                           vBottom});
+          // Inner edges overlap by a hair so that rounding never opens a seam between tiles.
+          const float padX = tx + 1 < nx ? kTileOverlap : 0, padY = ty + 1 < ny ? kTileOverlap : 0;
+          tiles.push_back({x0, y0, x0 + fw * w + padX, y0 + fh * h + padY, u0, u0 + (u1 - u0) * fw,
+                           vBottom - (vBottom - vTop) * fh, vBottom});
         }
       begin = tiles.data();
       end = tiles.data() + tiles.size();

@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/core/log.h"
+#include "platform/core/project_settings.h"
+#include "platform/core/resources.h"
+#include "platform/core/runtime.h"
+#include "platform/core/tiled_map.h"
+#include "race/level_check.h"
+#include "race/level_template.h"
+
+namespace {
+
+using namespace platform;
+
+std::string joined(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const auto& l : lines) out += "\n  " + l;
+  return out;
+}
+
+class LevelCheckTest : public testing::Test {
+protected:
+  void SetUp() override {
+    std::string error;
+    auto settings = loadProjectSettings(error);
+    ASSERT_TRUE(settings) << error;
+    rt = std::make_unique<Runtime>(*settings);
+    // Missing pictures are the check's to report; keep the log's copy of them quiet.
+    Log::setSink([](LogLevel, const std::string&) {});
+  }
+  void TearDown() override {
+    Log::setSink({});
+    Log::forgetOnceKeys();
+  }
+  std::vector<std::string> check(const TiledMap& map) {
+    auto root = GamePlay::buildLevelTemplate(map, *rt);
+    return GamePlay::checkLevelTemplate(*root, map.displayName());
+  }
+  std::unique_ptr<Runtime> rt;
+};
+
+TEST_F(LevelCheckTest, EveryLevelOfTheGameIsSound) {
+  // The twenty the race loads by name, and any other map a designer has added.
+  std::set<std::string> names;
+  for (const char* world : {"jungle", "southpole", "desert", "volcano"})
+    for (int n = 1; n <= 5; ++n) names.insert(std::string("Maps/") + world + std::to_string(n));
+  for (const auto& root : Resources::defaultRoots()) {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(root / "Maps", ec))
+      if (entry.path().extension() == ".tmx") names.insert("Maps/" + entry.path().stem().string());
+  }
+  for (const std::string& name : names) {
+    auto map = Resources::Load<TiledMap>(name);
+    ASSERT_TRUE(map) << name << " does not load";
+    const auto issues = check(*map);
+    EXPECT_TRUE(issues.empty()) << name << ":" << joined(issues);
+  }
+}
+
+TEST_F(LevelCheckTest, EachBrokenMapIsReportedWithItsFault) {
+  struct Case {
+    const char* map;
+    const char* expected; // "" for a sound map
+  };
+  const Case cases[] = {
+      {"sound", ""},
+      {"spring_gap", ""},
+      {"ground_point", "Maps/ground_point: GroundObject/GroundObject 8: has no box shape"},
+      {"hole_ellipse", "Maps/hole_ellipse: HoleObject/HoleObject 3: has no box shape"},
+      {"no_revival", "Maps/no_revival: no revival point"},
+      {"two_revivals", "Maps/two_revivals: RevivalObject: only 2 revival points; a level needs at least 3"},
+      {"revival_over_gap", "RevivalObject/RevivalObject 5: is not over ground at world x 9.5"},
+      {"revival_in_ground", "RevivalObject/RevivalObject 5: is below the top of GroundObject/GroundObject 2"},
+      {"revivals_out_of_order", "RevivalObject/RevivalObject 5: comes before the previous revival point"},
+      {"no_finish", "Maps/no_finish: no finish"},
+      {"finish_far", "FinishObject/FinishObject 7: is at world x 150.0; the finish belongs near x 225.0"},
+      {"two_finishes", "FinishObject: more than one finish"},
+      {"ground_moved", "Maps/ground_moved: GroundObject: the group is moved"},
+      {"ground_hidden", "Maps/ground_hidden: GroundObject: the layer is hidden"},
+      {"gap_without_hole", "the gap at world x 41.0 to 43.0 has no HoleObject across it"},
+      {"deep_hole", "HoleObject/HoleObject 3: its top is 1.0 world units below the ground"},
+      {"gap_too_wide", "the gap at world x 8.0 to 14.0 is 6.0 wide; the slowest animal clears 4.6 with a double jump"},
+      {"start_over_gap", "GroundObject: the start (world x -4.0 to 1.4) is not all over ground"},
+      {"ground_ends_early", "GroundObject: the ground ends at world x 191.0, before the finish"},
+      {"outside_track", "GroundObject/GroundObject 8: lies outside the track"},
+      {"missing_picture", "RevivalObject/RevivalObject 4/Look: picture \"Textures/no_such_picture\" not found"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    const std::string file = std::string(CD_TEST_DATA_DIR) + "/Maps/" + c.map + ".tmx";
+    auto map = TiledMap::load(file, std::string("Maps/") + c.map, error);
+    ASSERT_TRUE(map) << error;
+    const auto issues = check(*map);
+    if (!*c.expected) {
+      EXPECT_TRUE(issues.empty()) << c.map << " should be sound:" << joined(issues);
+      continue;
+    }
+    // A fault may bring its consequence along (a hole with no box leaves its gap without a hole).
+    EXPECT_TRUE(std::any_of(issues.begin(), issues.end(),
+                            [&](const std::string& line) { return line.find(c.expected) != std::string::npos; }))
+        << c.map << ": expected \"" << c.expected << "\", got:" << joined(issues);
+  }
+}
+
+} // namespace
