@@ -121,19 +121,26 @@ void Collider2D::release() {
   body_.reset();
 }
 
-b2Fixture* BoxCollider2D::makeFixture(b2Body& body, Vector2 centre, float angle, Vector2 scale, bool sensor,
-                                      float friction, float restitution) {
-  b2PolygonShape shape;
-  const float hx = std::max(std::abs(size.x * scale.x) / 2, 0.001f), hy = std::max(std::abs(size.y * scale.y) / 2, 0.001f);
-  shape.SetAsBox(hx, hy, {centre.x, centre.y}, angle);
+namespace {
+b2Fixture* addFixture(b2Body& body, const b2Shape& shape, Collider2D& owner, bool sensor, float friction,
+                      float restitution) {
   b2FixtureDef def;
   def.shape = &shape;
   def.isSensor = sensor;
   def.friction = friction;
   def.restitution = restitution;
   def.density = 1;
-  def.userData.pointer = reinterpret_cast<uintptr_t>(static_cast<Collider2D*>(this));
+  def.userData.pointer = reinterpret_cast<uintptr_t>(&owner);
   return body.CreateFixture(&def);
+}
+} // namespace
+
+b2Fixture* BoxCollider2D::makeFixture(b2Body& body, Vector2 centre, float angle, Vector2 scale, bool sensor,
+                                      float friction, float restitution) {
+  b2PolygonShape shape;
+  const float hx = std::max(std::abs(size.x * scale.x) / 2, 0.001f), hy = std::max(std::abs(size.y * scale.y) / 2, 0.001f);
+  shape.SetAsBox(hx, hy, {centre.x, centre.y}, angle);
+  return addFixture(body, shape, *this, sensor, friction, restitution);
 }
 
 b2Fixture* CircleCollider2D::makeFixture(b2Body& body, Vector2 centre, float, Vector2 scale, bool sensor,
@@ -141,14 +148,7 @@ b2Fixture* CircleCollider2D::makeFixture(b2Body& body, Vector2 centre, float, Ve
   b2CircleShape shape;
   shape.m_p.Set(centre.x, centre.y);
   shape.m_radius = std::max(std::abs(radius) * std::max(scale.x, scale.y), 0.001f);
-  b2FixtureDef def;
-  def.shape = &shape;
-  def.isSensor = sensor;
-  def.friction = friction;
-  def.restitution = restitution;
-  def.density = 1;
-  def.userData.pointer = reinterpret_cast<uintptr_t>(static_cast<Collider2D*>(this));
-  return body.CreateFixture(&def);
+  return addFixture(body, shape, *this, sensor, friction, restitution);
 }
 
 } // namespace platform
