@@ -30,16 +30,6 @@ std::string lowerAscii(std::string_view s) {
   return out;
 }
 
-const char* nodeKindName(platform::XmlNodeKind kind) {
-  switch (kind) {
-  case platform::XmlNodeKind::Text: return "text";
-  case platform::XmlNodeKind::CData: return "CDATA text";
-  case platform::XmlNodeKind::Comment: return "a comment";
-  case platform::XmlNodeKind::ProcessingInstruction: return "a processing instruction";
-  default: return "a node that is not an element";
-  }
-}
-
 std::string worldLabel(int world) {
   return "world " + std::to_string(world + 1) + " \"" + RivalTable::kWorldNames[static_cast<std::size_t>(world)] + "\"";
 }
@@ -91,7 +81,7 @@ std::shared_ptr<const RivalTable> RivalTable::parse(std::string_view text, int w
     if (node.kind() != platform::XmlNodeKind::Element)
       return fail(node.line(), level,
                   std::string("child ") + std::to_string(li + 1) + " of <" + std::string(root.name()) +
-                      ">: expected a level element, found " + nodeKindName(node.kind()));
+                      ">: expected a level element, found " + platform::describe(node.kind()));
     const platform::XmlElement levelElement = node.element();
     const std::string levelTag = "<" + std::string(levelElement.name()) + ">";
     if (level >= LEVELS_PER_WORLD)
@@ -105,7 +95,7 @@ std::shared_ptr<const RivalTable> RivalTable::parse(std::string_view text, int w
       const std::string entry = "entry " + std::to_string(k + 1);
       if (entryNodes[k].kind() != platform::XmlNodeKind::Element)
         return fail(entryNodes[k].line(), level,
-                    entry + " of " + levelTag + ": expected a rival entry, found " + nodeKindName(entryNodes[k].kind()));
+                    entry + " of " + levelTag + ": expected a rival entry, found " + platform::describe(entryNodes[k].kind()));
       const platform::XmlElement e = entryNodes[k].element();
       const std::string where = entry + " <" + std::string(e.name()) + ">";
       if (k >= kKindNames.size())

@@ -25,16 +25,6 @@ bool parseNumber(std::string_view text, float& out) {
   return ec == std::errc() && end == text.data() + text.size() && std::isfinite(out);
 }
 
-const char* nodeKindName(platform::XmlNodeKind kind) {
-  switch (kind) {
-  case platform::XmlNodeKind::Text: return "text";
-  case platform::XmlNodeKind::CData: return "CDATA text";
-  case platform::XmlNodeKind::Comment: return "a comment";
-  case platform::XmlNodeKind::ProcessingInstruction: return "a processing instruction";
-  default: return "a node that is not an element";
-  }
-}
-
 } // namespace
 
 std::size_t utf8CharLength(std::string_view text, std::size_t at) {
@@ -72,7 +62,7 @@ std::shared_ptr<GlyphTable> GlyphTable::parse(std::string_view text, const std::
     const std::string where = file + ":" + std::to_string(nodes[i].line()) + ": child " + std::to_string(i + 1) +
                               " of <" + std::string(doc->root().name()) + ">";
     if (nodes[i].kind() != platform::XmlNodeKind::Element) {
-      error = where + ": expected a glyph element, found " + nodeKindName(nodes[i].kind());
+      error = where + ": expected a glyph element, found " + platform::describe(nodes[i].kind());
       return nullptr;
     }
     const platform::XmlElement e = nodes[i].element();

@@ -134,4 +134,15 @@ std::string_view XmlElement::text() const {
   return {};
 }
 
+const char* describe(XmlNodeKind kind) {
+  switch (kind) {
+  case XmlNodeKind::Element: return "an element";
+  case XmlNodeKind::Text: return "text";
+  case XmlNodeKind::CData: return "CDATA text";
+  case XmlNodeKind::Comment: return "a comment";
+  case XmlNodeKind::ProcessingInstruction: return "a processing instruction";
+  default: return "a node that is not an element";
+  }
+}
+
 } // namespace platform

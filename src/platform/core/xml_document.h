@@ -24,6 +24,8 @@ struct XmlAttribute {
 
 /// Kinds of child node an element can hold. Whitespace between elements is not a node.
 enum class XmlNodeKind { Element, Text, CData, Comment, ProcessingInstruction, Other };
+/// For messages: "text", "a comment", … ("an element" for elements).
+const char* describe(XmlNodeKind kind);
 
 /// A child node of an element, of any kind. A view: valid while its document lives.
 class XmlNode {
