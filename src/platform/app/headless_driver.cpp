@@ -49,7 +49,7 @@ HeadlessDriver::~HeadlessDriver() {
   if (canvas_) canvas_->system.reset();
   canvas_.reset();
   runtime_.reset();
-  Screen::setBackend(nullptr);
+  Screen::releaseBackend(screen_.get());
 }
 
 bool HeadlessDriver::loadScene(const std::string& name) {

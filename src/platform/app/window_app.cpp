@@ -270,7 +270,7 @@ int runWindowed(const AppConfig& config) {
     }
     Prefs::Save();
   }
-  Screen::setBackend(nullptr);
+  Screen::releaseBackend(screen.get());
   return exitCode;
 }
 

@@ -9,14 +9,18 @@
 
 namespace platform {
 namespace {
-Runtime* g_current = nullptr;
+// Live runtimes, newest last; the newest is current. Usually one; tests and tools may overlap two.
+std::vector<Runtime*>& liveRuntimes() {
+  static std::vector<Runtime*> live;
+  return live;
+}
 constexpr int kMaxFixedStepsPerFrame = 8; // past this a slow frame drops physics time
 } // namespace
 
 Runtime::Runtime(ProjectSettings settings)
     : settings_(std::move(settings)), kept_(std::make_unique<Scene>("DontDestroyOnLoad")),
-      active_(std::make_unique<Scene>("")), previous_(g_current) {
-  g_current = this;
+      active_(std::make_unique<Scene>("")) {
+  liveRuntimes().push_back(this);
   Time::deltaTime_ = 0;
   Time::time_ = 0;
   Time::frameCount_ = 0;
@@ -26,10 +30,10 @@ Runtime::Runtime(ProjectSettings settings)
 Runtime::~Runtime() {
   destroyScene(*active_);
   destroyScene(*kept_);
-  g_current = previous_;
+  std::erase(liveRuntimes(), this);
 }
 
-Runtime* Runtime::current() { return g_current; }
+Runtime* Runtime::current() { return liveRuntimes().empty() ? nullptr : liveRuntimes().back(); }
 
 // --- objects ---------------------------------------------------------------------------------
 

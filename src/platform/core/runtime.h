@@ -146,7 +146,6 @@ private:
   std::vector<Component*> order_;                // hierarchy order; rebuilt when dirty
   bool orderDirty_ = true;
   std::uint64_t structureVersion_ = 0;
-  Runtime* previous_ = nullptr;
 };
 
 template <class T> T* Runtime::findIn(const GameObject& object) {

@@ -63,6 +63,10 @@ void Screen::setAutorotateToPortraitUpsideDown(bool allowed) {
 
 void Screen::setBackend(std::shared_ptr<ScreenBackend> backend) { state().backend = std::move(backend); }
 
+void Screen::releaseBackend(const ScreenBackend* backend) {
+  if (state().backend.get() == backend) state().backend.reset();
+}
+
 void Screen::reset() {
   auto backend = state().backend;
   state() = State{};

@@ -50,6 +50,8 @@ public:
   static void setAutorotateToPortraitUpsideDown(bool allowed);
 
   static void setBackend(std::shared_ptr<ScreenBackend> backend);
+  /// Removes `backend` if it is the one in use (a later window or driver may have replaced it).
+  static void releaseBackend(const ScreenBackend* backend);
   /// Back to start-of-process values (for tests).
   static void reset();
 
