@@ -4,8 +4,11 @@
 #include <cstdio>
 
 #include "core/attr.h"
+#include "core/data.h"
+#include "core/roster.h"
 #include "race/auto_player.h"
 #include "race/game_screen.h"
+#include "race/task_bar.h"
 #include "platform/app/app_loop.h"
 #include "platform/core/runtime.h"
 #include "platform/audio/audio.h"
@@ -23,7 +26,15 @@ int badInput(const std::string& line) {
   return 2;
 }
 
+constexpr const char* kStoreFile = "progress.db";
+
 } // namespace
+
+std::string resultLine(const GamePlay::AutoPlayer::Result& r) {
+  // The time as the race's time label shows it: cut, not rounded, to hundredths.
+  return "race finished: place " + std::to_string(r.place) + ", time " + GamePlay::TaskBar::formatTime(r.time) +
+         ", score " + std::to_string(r.score) + ", gold " + std::to_string(r.gold);
+}
 
 int runGame(const Options& options) {
   using namespace platform;
@@ -63,15 +74,21 @@ int runGame(const Options& options) {
                                                    std::chrono::steady_clock::now().time_since_epoch().count()));
   Random::InitState(seed);
 
-  std::filesystem::path dataDir = options.dataDir.empty() ? defaultDataDir() : std::filesystem::path(options.dataDir);
+  std::filesystem::path dataDir =
+      options.dataDir.empty() ? defaultDataDir(kStoreFile) : std::filesystem::path(options.dataDir);
   std::unique_ptr<PrefsBackend> store;
-  if (!dataDir.empty()) store = openSqlitePrefs(dataDir / "progress.db");
+  if (!dataDir.empty()) store = openSqlitePrefs(dataDir / kStoreFile);
   if (!store) {
     if (!options.dataDir.empty()) return badInput("cannot keep the progress store in \"" + options.dataDir + "\"");
     Log::error("no folder for the progress store; progress lasts until the game closes");
   }
   Prefs::setBackend(std::move(store));
+  // Whichever screen opens first, the first-run values are there before it reads the store.
+  Data::InitData();
 
+  // The current selection starts at world 0, level 0 and the animal last confirmed in the shop,
+  // which is what the shop itself restores.
+  if (const int stored = Data::getData(Data::KEY_CURRENT_ANIMAL); Roster::valid(stored)) Attr::currentAnimal = stored;
   if (options.world >= 0) Attr::currentWorld = options.world;
   if (options.level >= 0) Attr::currentLevel = options.level;
   if (options.animal >= 0) Attr::currentAnimal = options.animal;
@@ -87,12 +104,15 @@ int runGame(const Options& options) {
   config.screenshotFrame = options.screenshotFrame;
 
   if (options.autoplay) {
+    // The result line on stdout is what a bot run reports; the game's own lines (its finish line
+    // among them) stay in --log FILE, so the terminal shows one result and any problems.
+    Log::setStderrLevel(LogLevel::Warning);
     config.afterFrame = [](Runtime& rt, int) -> std::optional<int> {
       if (auto* screen = rt.findObjectOfType<GamePlay::GameScreen>();
           screen && !screen->GetComponent<GamePlay::AutoPlayer>())
         screen->gameObject().AddComponent<GamePlay::AutoPlayer>();
       if (const auto& r = GamePlay::AutoPlayer::finished) {
-        std::printf("race finished: place %d, time %.2f, score %d, gold %d\n", r->place, r->time, r->score, r->gold);
+        std::printf("%s\n", resultLine(*r).c_str());
         std::fflush(stdout);
         return 0;
       }

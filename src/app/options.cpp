@@ -114,7 +114,8 @@ std::optional<Options> parseOptions(const std::vector<std::string_view>& args, s
       return std::nullopt;
     }
   }
-  if (o.autoplay && !sceneGiven) o.scene = "GameScene"; // a bot has nothing to do on the menus
+  // A bot, or a chosen race, has nothing to do on the menus.
+  if (!sceneGiven && (o.autoplay || o.world >= 0 || o.level >= 0 || o.animal >= 0)) o.scene = RACE_SCENE;
   if (!o.screenshotFile.empty() && o.screenshotFrame < 0 && o.frames < 0) {
     error = "--screenshot FILE needs --frames N (or name the frame: FILE@FRAME)";
     return std::nullopt;
@@ -129,25 +130,30 @@ std::optional<Options> parseOptions(const std::vector<std::string_view>& args, s
 std::string usage() {
   return R"(Usage: critterdash [options]
 
-Starts Critter Dash in a window. Tap or click to jump; Escape or Backspace is the back key.
+Starts Critter Dash in a window, on the race of the current selection (world 0, level 0 and the
+animal last chosen in the shop) until the menus are built. Tap or click to start and to jump;
+Escape or Backspace is the back key (pause, and resume).
 
   --fullscreen          start in desktop full screen (F11 switches at any time)
   --windowed WxH        start in a window of W x H pixels (default 800x480)
-  --data-dir DIR        keep the progress store in DIR (default: the per-user data folder)
+  --data-dir DIR        keep the progress store in DIR (default: the per-user data folder,
+                        ~/.local/share/CritterDash on Linux)
   --seed N              seed the game's random source (default: the clock; 1 when headless)
   --log FILE            also write the log to FILE
   --world W --level L --animal A
-                        choose the race (world 0-3, level 0-14, animal 0-9) for --scene GameScene
-  --autoplay            a bot plays the player's animal; prints the result line and exits 0
-                        (3 if --frames runs out first); starts on GameScene unless --scene says
+                        race world W (0-3), level L (0-14) with animal A (0-9); each one
+                        given opens the race, unless --scene says otherwise
+  --autoplay            a bot plays the player's animal; prints one result line and exits 0
+                        (3 if --frames runs out first); opens the race unless --scene says
   --mute                no music or sound (the sound log still records what would play)
   --audio-log FILE      write every sound started, paused and stopped to FILE at exit
 
 For tests and tools:
   --headless            run without a window or sound, at a fixed 1/60 s a frame
-  --scene NAME          start on scene NAME instead of MainMenuScene
+  --scene NAME          start on scene NAME instead of the race (e.g. MainMenuScene, ToolkitDemo)
   --frames N            stop after N frames
-  --input FILE          play a timeline of presses, releases and keys (see docs/INPUT.md)
+  --input FILE          play a timeline of presses, releases, keys and focus changes
+                        (see docs/INPUT.md)
   --screenshot FILE[@FRAME]
                         write a PNG of frame FRAME (default: the last of --frames)
   --help                show this text

@@ -7,6 +7,12 @@
 
 namespace app {
 
+/// The screen a plain start opens. Until the main menu is built, that is the race of the current
+/// selection, so a new player gets something to play.
+inline constexpr const char* FIRST_SCENE = "GameScene";
+/// The race screen, which --world, --level, --animal and --autoplay imply.
+inline constexpr const char* RACE_SCENE = "GameScene";
+
 /// What the command line asked for.
 struct Options {
   bool help = false;
@@ -15,7 +21,7 @@ struct Options {
   int windowWidth = 800, windowHeight = 480;   // device pixels
   std::string dataDir;                          // empty: the system's per-user folder
   std::optional<std::uint64_t> seed;
-  std::string scene = "MainMenuScene";
+  std::string scene = FIRST_SCENE;
   int frames = -1;                              // -1: until the game quits
   std::string inputFile;
   std::string logFile;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/attr.h"
+#include "core/roster.h"
 #include "core/upgrade_info.h"
 #include "platform/core/component_registry.h"
 #include "platform/core/log.h"
@@ -84,11 +85,12 @@ void Animals::createAnimals() {
 
   const UpgradeInfo upgradeInfo;
   int current = Attr::currentAnimal;
-  if (current < 0 || current >= static_cast<int>(std::size(kPlayerNames))) {
+  if (!Roster::valid(current)) {
     Log::error("Animals: animal ", current, " is not a roster index 0 to 9; racing the first");
     current = 0;
   }
-  const std::string playerName = kPlayerNames[current];
+  // The player's template: "Animals/" + its name.
+  const std::string playerName = Roster::ANIMALS[static_cast<std::size_t>(current)].player;
   // A racer that cannot be made still holds its index, so the rivals keep theirs.
   GameObject* player = createRacer(playerName, playerName, 0, static_cast<float>(upgradeInfo.getItem(current, 0, false)),
                                    static_cast<float>(upgradeInfo.getItem(current, 1, false)));

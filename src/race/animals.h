@@ -16,10 +16,6 @@ class GameScreen;
 /// so that a racer's local position is its world position.
 class Animals : public platform::Component {
 public:
-  /// Object templates by roster index (`Attr.currentAnimal`): "Animals/" + name.
-  static constexpr const char* kPlayerNames[10] = {"dog2", "hedgehog", "sheep", "chicken", "cat",
-                                                   "rabbit", "horse", "crocodile", "hippo", "lion2"};
-
   /// The racers' objects, index = `animalIndex` (0 = the player).
   std::vector<platform::Ref<platform::GameObject>> animals;
   platform::Ref<GameScreen> gameScreen;

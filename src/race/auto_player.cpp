@@ -10,7 +10,6 @@
 #include "platform/physics/rigidbody2d.h"
 #include "race/animal.h"
 #include "race/animals.h"
-#include "race/dots.h"
 #include "race/game_screen.h"
 #include "race/map_object_names.h"
 
@@ -73,12 +72,12 @@ void AutoPlayer::Update() {
     started_ = true;
     return;
   }
-  if (!screen->isRunning) {
-    // Frozen again after the start: the finish was reached.
-    const Dots* dots = platform::FindObjectOfType<Dots>();
-    finished = Result{dots ? dots->getRankPlayer() : 0, screen->m_time, screen->m_score, screen->m_gold};
+  if (screen->isFinished()) {
+    finished = Result{screen->finishPlace(), screen->m_time, screen->m_score, screen->m_gold};
     return;
   }
+  // A pause is the player's: wait until they resume it.
+  if (!screen->isRunning) return;
 
   platform::GameObject* player = screen->getAnimal(0);
   Animal* animal = player ? player->GetComponent<Animal>() : nullptr;

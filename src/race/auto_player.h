@@ -11,7 +11,8 @@ class GameScreen;
 
 /// A bot that races the player's animal as a good player would: it starts the race, jumps
 /// the gaps and holes of the built track in time, and takes the second jump when a gap is
-/// longer than one. Tools and soak runs attach it (`--autoplay`).
+/// longer than one. Tools and soak runs attach it (`--autoplay`). It never leaves a pause: the
+/// player (or a scripted input) does, and the bot races on from there.
 class AutoPlayer : public platform::Component {
 public:
   struct Result {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/attr.h"
+#include "core/worlds.h"
 #include "platform/core/component_registry.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -12,17 +13,13 @@
 
 namespace GamePlay {
 
-namespace {
-constexpr const char* kWorldNames[4] = {"jungle", "southpole", "desert", "volcano"};
-} // namespace
-
 void Background::Start() {
   int world = Attr::currentWorld;
-  if (world < 0 || world > 3) {
+  if (!Worlds::valid(world)) {
     platform::Log::error("Background: world ", world, " is not 0 to 3; showing the jungle");
     world = 0;
   }
-  const std::string base = std::string("Textures/Game/") + kWorldNames[world];
+  const std::string base = std::string("Textures/Game/") + Worlds::name(world);
   // Heights are pixels; the integer halving centres each picture on its own lower edge line.
   if (BG* far = bg0.get()) far->setSprite(platform::Sprite::loadOrPlaceholder(base + "/bg"), 0);
   if (BG* middle = bg1.get())

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -13,9 +14,12 @@ class Animals;
 /// racer's x. The place is 1 + the number of rivals strictly ahead (a tie counts for the player).
 class Dots : public platform::Component {
 public:
+  /// Ends of the bar, marker x local to it.
+  static constexpr float BAR_START = -2.9f, BAR_END = 1.3f;
   /// Marker x (local to the bar) of a racer at local x `animalX` (world units): 0 → −2.9,
-  /// 225 → 1.3.
-  static float markerX(float animalX) { return animalX * 4.2f / 225.0f - 2.9f; }
+  /// 225 → 1.3. A racer past the finish (or behind the start) stays at the bar's end, off the
+  /// rank badge.
+  static float markerX(float animalX) { return std::clamp(animalX * 4.2f / 225.0f - 2.9f, BAR_START, BAR_END); }
 
   platform::Ref<Animals> animals;          // found in the scene at start when not set
   std::vector<platform::Ref<platform::GameObject>> dots; // 8 markers, index = animalIndex

@@ -4,6 +4,7 @@
 #include "core/data.h"
 #include "core/scenes.h"
 #include "core/sound_manager.h"
+#include "core/worlds.h"
 #include "input/input_controller.h"
 #include "input/input_names.h"
 #include "platform/core/component_registry.h"
@@ -50,7 +51,6 @@ namespace GamePlay {
 namespace {
 
 constexpr std::array<int, 15> kTemplateNumbers{1, 2, 3, 2, 3, 4, 3, 4, 5, 1, 2, 4, 3, 4, 5};
-constexpr std::array<const char*, 4> kWorldNames{"jungle", "southpole", "desert", "volcano"};
 constexpr std::array<int, 15> kPerSkills{30, 30, 35, 35, 40, 40, 45, 45, 50, 55, 60, 60, 65, 65, 70};
 /// Total stars each skill needs when the player brought no loadout, by SkillType.
 constexpr std::array<int, 8> kSkillStars{0, 0, 35, 135, 15, 55, 75, 95};
@@ -87,9 +87,7 @@ int GameScreen::templateNumber(int levelIndex) {
   return levelIndex >= 0 && levelIndex < int(kTemplateNumbers.size()) ? kTemplateNumbers[levelIndex] : 1;
 }
 
-const char* GameScreen::worldName(int world) {
-  return world >= 0 && world < int(kWorldNames.size()) ? kWorldNames[world] : kWorldNames[0];
-}
+const char* GameScreen::worldName(int world) { return Worlds::valid(world) ? Worlds::name(world) : Worlds::NAMES[0]; }
 
 std::string GameScreen::mapPath(int world, int levelIndex) {
   return std::string("Maps/") + worldName(world) + std::to_string(templateNumber(levelIndex));
@@ -145,10 +143,10 @@ void GameScreen::LateUpdate() {
     if (modeIs(InputNames::GAMESCREEN) && InputController::IsScreen) {
       if (GameObject* player = getAnimal(0))
         if (auto* animal = player->GetComponent<Animal>()) animal->Jump();
-    } else if (!isPrepare && !isRunning && !finished_ && InputController::IsScreen &&
+    } else if (!isPrepare && !begun_ && !finished_ && InputController::IsScreen &&
                (!counterLayer || counterLayer->componentCount() == 0)) {
-      // later: the start overlay and the pause overlay's buttons. Until they exist a tap on the
-      // frozen race starts (or resumes) it, so the race is playable.
+      // Until the start overlay exists, a tap on the race frozen at its start line starts it.
+      // A pause is left only by the back key (and the pause overlay's buttons).
       resumeGame();
     }
   } else if (platform::Input::GetMouseButtonUp(0)) {
@@ -180,11 +178,16 @@ void GameScreen::LateUpdate() {
 }
 
 void GameScreen::OnApplicationFocus(bool hasFocus) {
+  // Only a running race reacts: before the start, in a pause or a dialog and after the finish
+  // the mode is "dialog", and during the countdown it is empty.
+  const bool racing = !finished_ && !InputController::Name.empty() && !modeIs(InputNames::DIALOG);
   if (!hasFocus) {
     platform::Log::info("Pause true");
+    // Nobody is watching: the animal would run into the holes unattended.
+    if (racing) pauseGame();
     return;
   }
-  if (!finished_ && !InputController::Name.empty() && !modeIs(InputNames::DIALOG)) {
+  if (racing) {
     pauseGame();
     platform::Log::info("Pause");
   }
@@ -212,6 +215,7 @@ void GameScreen::pauseGame() {
 }
 
 void GameScreen::resumeGame() {
+  begun_ = true;
   setMode(InputNames::GAMESCREEN);
   if (animals) animals->setRunning(true);
   setShown(pauseLayer, false);
@@ -272,6 +276,7 @@ void GameScreen::finishGame() {
   // later: interstitial ad.
   prepareGame();
   const int place = taskbar ? taskbar->getRankPlayer() : 1;
+  finishPlace_ = place;
   const int stars = starsForPlace(place);
   if (!resultLayerTemplate.empty())
     if (GameObject* made = platform::Instantiate(resultLayerTemplate)) resultLayer = made;

@@ -89,6 +89,11 @@ public:
   void setCombo(int type, SkillType skillType);
   void setCombo(int itemIndex);
 
+  /// True once the player's animal has reached the finish; a pause is not a finish.
+  bool isFinished() const { return finished_; }
+  /// The player's place at the finish (1 = first, 8 = last); 0 before it.
+  int finishPlace() const { return finishPlace_; }
+
   float getTime() const { return m_time; }
   void setTime(float t) { m_time = t; }
   int getGold() const { return m_gold; }
@@ -129,7 +134,9 @@ private:
   void createDialog();
   void setLayerRecursive(platform::GameObject& object, int layer);
   bool started_ = false;   // a level was built; false when the map failed to load
+  bool begun_ = false;     // the race has run since its start-up freeze
   bool finished_ = false;  // finishGame has run
+  int finishPlace_ = 0;
 };
 
 } // namespace GamePlay

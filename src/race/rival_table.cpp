@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstdint>
 
+#include "core/roster.h"
+#include "core/worlds.h"
 #include "platform/core/resources.h"
 #include "platform/core/xml_document.h"
 
@@ -31,7 +33,7 @@ std::string lowerAscii(std::string_view s) {
 }
 
 std::string worldLabel(int world) {
-  return "world " + std::to_string(world + 1) + " \"" + RivalTable::kWorldNames[static_cast<std::size_t>(world)] + "\"";
+  return "world " + std::to_string(world + 1) + " \"" + Worlds::name(world) + "\"";
 }
 
 } // namespace
@@ -39,7 +41,7 @@ std::string worldLabel(int world) {
 std::string RivalTable::resourcePath(int world) { return "Levels/WorldMap" + std::to_string(world + 1); }
 
 std::shared_ptr<const RivalTable> RivalTable::Load(int world, std::string& error) {
-  if (world < 0 || world >= static_cast<int>(kWorldNames.size())) {
+  if (!Worlds::valid(world)) {
     error = "rival table: world index " + std::to_string(world) + " is not 0 to 3";
     return nullptr;
   }
@@ -54,7 +56,7 @@ std::shared_ptr<const RivalTable> RivalTable::Load(int world, std::string& error
 
 std::shared_ptr<const RivalTable> RivalTable::parse(std::string_view text, int world, const std::string& file,
                                                     std::string& error) {
-  if (world < 0 || world >= static_cast<int>(kWorldNames.size())) {
+  if (!Worlds::valid(world)) {
     error = file + ": world index " + std::to_string(world) + " is not 0 to 3";
     return nullptr;
   }
@@ -98,9 +100,9 @@ std::shared_ptr<const RivalTable> RivalTable::parse(std::string_view text, int w
                     entry + " of " + levelTag + ": expected a rival entry, found " + platform::describe(entryNodes[k].kind()));
       const platform::XmlElement e = entryNodes[k].element();
       const std::string where = entry + " <" + std::string(e.name()) + ">";
-      if (k >= kKindNames.size())
+      if (k >= Roster::ANIMALS.size())
         return fail(e.line(), level,
-                    where + ": there are only " + std::to_string(kKindNames.size()) + " rival kinds, one entry each");
+                    where + ": there are only " + std::to_string(Roster::ANIMALS.size()) + " rival kinds, one entry each");
       if (e.attributeCount() != 2)
         return fail(e.line(), level,
                     where + ": expected 2 attributes (count, name), got " + std::to_string(e.attributeCount()));
@@ -112,9 +114,9 @@ std::shared_ptr<const RivalTable> RivalTable::parse(std::string_view text, int w
                     where + ": count (attribute 1, \"" + std::string(countAttr.name) + "\") is not a decimal integer: \"" +
                         std::string(countAttr.value) + "\"");
       r.name = lowerAscii(trim(e.attribute(1).value));
-      if (r.name != kKindNames[k])
+      if (r.name != Roster::ANIMALS[k].kind)
         return fail(e.line(), level,
-                    where + ": name (attribute 2) \"" + std::string(e.attribute(1).value) + "\" is not \"" + kKindNames[k] +
+                    where + ": name (attribute 2) \"" + std::string(e.attribute(1).value) + "\" is not \"" + Roster::ANIMALS[k].kind +
                         "\", the kind of roster position " + std::to_string(k));
       if (r.count > 0) rivals += r.count;
       entries.push_back(std::move(r));

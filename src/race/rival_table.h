@@ -24,17 +24,14 @@ struct RivalRacer {
 
 /// The rival lists of one world, the text resource "Levels/WorldMap" + (world + 1): an XML
 /// document whose root holds one element per level (15, in level order), each holding one
-/// entry element per rival kind in roster order. An entry's first attribute is the count (a
+/// entry element per rival kind in roster order (`Roster`; an entry's name must be
+/// the kind of its position). An entry's first attribute is the count (a
 /// decimal integer), its second the kind's name; element and attribute names are free.
 /// Only elements may stand between them: a level's index is its node's position.
 class RivalTable {
 public:
   static constexpr int RIVALS_PER_LEVEL = 7;
   static constexpr int LEVELS_PER_WORLD = 15;
-  /// Rival kinds by roster index; an entry's name must be the kind of its position.
-  static constexpr std::array<const char*, 10> kKindNames{"dog",    "hedgehog", "sheep",     "chicken", "cat",
-                                                          "rabbit", "horse",    "crocodile", "hippo",   "lion"};
-  static constexpr std::array<const char*, 4> kWorldNames{"jungle", "southpole", "desert", "volcano"};
 
   /// "Levels/WorldMap" + (world + 1).
   static std::string resourcePath(int world);

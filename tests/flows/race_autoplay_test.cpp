@@ -73,4 +73,53 @@ std::vector<MapCase> everyMap() {
 
 INSTANTIATE_TEST_SUITE_P(Maps, RaceOnEveryMap, testing::ValuesIn(everyMap()), nameOf);
 
+/// World 0 level 0 with the bot, paused by the player in the middle of the race.
+class BotAndPause : public testing::Test {
+protected:
+  void SetUp() override {
+    Prefs::setBackend(makeMemoryPrefs());
+    Data::InitData();
+    Audio::useRecorder();
+    Attr::reset();
+  }
+  void TearDown() override {
+    Audio::shutdown();
+    Prefs::setBackend(nullptr);
+    Attr::reset();
+  }
+};
+
+TEST_F(BotAndPause, BotWaitsOutThePlayersPauseAndReportsOnlyTheFinish) {
+  std::string error;
+  auto settings = loadProjectSettings(error);
+  ASSERT_TRUE(settings) << error;
+  HeadlessDriver driver(*settings);
+  ASSERT_TRUE(driver.loadScene("GameScene"));
+  auto* screen = driver.runtime().findObjectOfType<GamePlay::GameScreen>();
+  ASSERT_NE(screen, nullptr);
+  auto* bot = screen->gameObject().AddComponent<GamePlay::AutoPlayer>();
+  driver.step(200);
+  ASSERT_TRUE(screen->isRunning) << "the bot starts the race";
+
+  driver.pressKey(KeyCode::Escape);
+  driver.step(2);
+  ASSERT_FALSE(screen->isRunning);
+  const float x = screen->getAnimal(0)->transform().position().x;
+  const int jumps = bot->jumps();
+  driver.step(300);
+  EXPECT_FALSE(GamePlay::AutoPlayer::finished) << "expected no result during a pause, got place "
+                                               << GamePlay::AutoPlayer::finished->place;
+  EXPECT_FALSE(screen->isRunning) << "the bot left the player's pause";
+  EXPECT_EQ(bot->jumps(), jumps);
+  EXPECT_NEAR(screen->getAnimal(0)->transform().position().x, x, 1e-4f);
+
+  driver.pressKey(KeyCode::Escape); // the player resumes
+  for (int frame = 0; frame < 60 * 240 && !GamePlay::AutoPlayer::finished; ++frame) driver.step(1);
+  ASSERT_TRUE(GamePlay::AutoPlayer::finished) << "the bot stopped racing after the pause";
+  EXPECT_TRUE(screen->isFinished());
+  EXPECT_EQ(GamePlay::AutoPlayer::finished->place, screen->finishPlace());
+  EXPECT_GT(GamePlay::AutoPlayer::finished->time, 10.0f);
+  EXPECT_FLOAT_EQ(GamePlay::AutoPlayer::finished->time, screen->m_time);
+}
+
 } // namespace

@@ -67,6 +67,22 @@ TEST_F(ToolkitDemoTest, TapOnTheButtonClicksAndSpinsIt) {
   EXPECT_EQ(played, (std::vector<std::string>{"Sounds/menu", "Sounds/click", "Sounds/anxu"}));
 }
 
+TEST_F(ToolkitDemoTest, QuickClickWithPressAndReleaseInOneFrameCompletes) {
+  driver->step(10);
+  GameObject* button = driver->find("PlayButton");
+  ASSERT_NE(button, nullptr);
+  const Vector3 p = button->transform().position();
+  const Vector2 at{(p.x + 4) * 100, (p.y + 2.4f) * 100};
+  driver->timeline().add({driver->frame(), TimelineEvent::Kind::Press, at, KeyCode::Escape});
+  driver->timeline().add({driver->frame(), TimelineEvent::Kind::Release, at, KeyCode::Escape});
+  driver->step(20);
+  EXPECT_EQ(button->GetComponent<SpriteRenderer>()->color, (Color{1, 1, 1, 1})) << "expected the grey press to end";
+  std::vector<std::string> played;
+  for (const auto& e : Audio::events())
+    if (e.kind == AudioEvent::Kind::Play) played.push_back(e.clip);
+  EXPECT_EQ(played, (std::vector<std::string>{"Sounds/menu", "Sounds/click", "Sounds/anxu"}));
+}
+
 TEST_F(ToolkitDemoTest, ScreenshotIsLetterboxedAndShowsTheScene) {
   driver->step(30);
   std::string error;

@@ -190,6 +190,21 @@ TEST_F(TouchTest, PressAndReleaseDeliverByWhereEachHappened) {
   }
 }
 
+TEST_F(TouchTest, PressAndReleaseInOneFrameStillMakeAWholeTap) {
+  // A touchpad tap, or any click during a long frame, brings both events at once.
+  makeDriver();
+  GameObject& button = tappable("Button", {0, 0, 0});
+  driver->step(1);
+  at(0, TimelineEvent::Kind::Press, {400, 240});
+  at(0, TimelineEvent::Kind::Release, {400, 240});
+  driver->step(1);
+  EXPECT_THAT(events, ElementsAre("Button.down"));
+  EXPECT_FALSE(InputController::IsScreen);
+  driver->step(1);
+  EXPECT_THAT(events, ElementsAre("Button.down", "Button.check", "Button.up"));
+  EXPECT_FALSE(button.GetComponent<InputProcessor>()->isTouchedDown) << "expected the press to end, it is still down";
+}
+
 TEST_F(TouchTest, OverlappingListenersBothReactToOneTap) {
   makeDriver();
   tappable("Back", {0, 0, 0});

@@ -24,6 +24,8 @@ const char* kindName(Kind k) {
   case Kind::Release: return "release";
   case Kind::KeyDown: return "keydown";
   case Kind::KeyUp: return "keyup";
+  case Kind::FocusLost: return "focus lost";
+  case Kind::FocusGained: return "focus gained";
   }
   return "?";
 }
@@ -32,6 +34,7 @@ const char* kindName(Kind k) {
 std::string describe(const TimelineEvent& e) {
   std::string s = std::to_string(e.frame) + " " + kindName(e.kind) + " ";
   if (e.kind == Kind::KeyDown || e.kind == Kind::KeyUp) return s + std::to_string(static_cast<int>(e.key));
+  if (e.kind == Kind::FocusLost || e.kind == Kind::FocusGained) return s;
   std::ostringstream pos;
   pos << e.position.x << " " << e.position.y;
   return s + pos.str();
@@ -45,6 +48,7 @@ std::vector<std::string> describeAll(const std::vector<TimelineEvent>& events) {
 
 TimelineEvent pointer(int frame, Kind kind, Vector2 p) { return {frame, kind, p, KeyCode::Escape}; }
 TimelineEvent key(int frame, Kind kind, KeyCode k) { return {frame, kind, {}, k}; }
+TimelineEvent focus(int frame, Kind kind) { return {frame, kind, {}, KeyCode::Escape}; }
 
 InputTimeline parseOrFail(const std::string& text) {
   std::string error;
@@ -65,17 +69,20 @@ TEST(InputTimeline, ParsesEveryVerbWithCommentsAndBlankLines) {
       "5 key escape\n"
       "5 keydown space\n"
       "6 keyup space\n"
-      "7 key backspace\n");
+      "7 key backspace\n"
+      "9 focus lost\n"
+      "9 focus gained\n");
   const std::vector<TimelineEvent> want = {
       pointer(0, Kind::Press, {10, 20}),         pointer(0, Kind::Move, {15.5f, -3}),
       pointer(1, Kind::Release, {15.5f, -3}),    pointer(3, Kind::Press, {400, 240}),
       pointer(4, Kind::Release, {400, 240}),     key(5, Kind::KeyDown, KeyCode::Escape),
       key(5, Kind::KeyDown, KeyCode::Space),     key(6, Kind::KeyUp, KeyCode::Escape),
       key(6, Kind::KeyUp, KeyCode::Space),       key(7, Kind::KeyDown, KeyCode::Backspace),
-      key(8, Kind::KeyUp, KeyCode::Backspace),
+      key(8, Kind::KeyUp, KeyCode::Backspace),   focus(9, Kind::FocusLost),
+      focus(9, Kind::FocusGained),
   };
   EXPECT_EQ(describeAll(t.events()), describeAll(want));
-  EXPECT_EQ(t.lastFrame(), 8);
+  EXPECT_EQ(t.lastFrame(), 9);
 }
 
 TEST(InputTimeline, EventsAtGivesOneFrameInFileOrder) {
@@ -125,6 +132,10 @@ TEST(InputTimeline, RejectsBadLinesWithSourceLineAndReason) {
       {"0 keyup", 1, "keyup takes one key name"},
       {"2147483647 tap 1 1", 1, "2147483647"},
       {"2147483647 key space", 1, "2147483647"},
+      {"0 focus", 1, "focus takes \"lost\" or \"gained\""},
+      {"0 focus away", 1, "focus takes \"lost\" or \"gained\""},
+      {"0 focus lost now", 1, "focus takes"},
+      {"0 focus Lost", 1, "focus takes"},
   };
   for (const Case& c : cases) {
     std::string error;

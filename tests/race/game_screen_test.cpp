@@ -23,6 +23,7 @@ namespace {
 
 using namespace platform;
 using GamePlay::GameScreen;
+using platform::TimelineEvent;
 
 TEST(GameScreenMapTest, LevelIndexPicksTheWorldsTemplate) {
   struct Case {
@@ -151,21 +152,86 @@ TEST_F(GameScreenTest, BackKeyPausesWhileRacingAndResumesFromThePauseOverlay) {
   EXPECT_EQ(InputController::Name, "gamescreen");
 }
 
-TEST_F(GameScreenTest, RegainingFocusPausesOnlyARunningRace) {
-  // Before the start.
-  driver->runtime().sendApplicationFocus(false);
-  driver->runtime().sendApplicationFocus(true);
-  EXPECT_FALSE(screen->pauseLayer->activeSelf());
-  EXPECT_TRUE(logged("Pause true"));
-  EXPECT_FALSE(std::count(logLines.begin(), logLines.end(), "Pause"));
+TEST_F(GameScreenTest, LeavingTheAppPausesARunningRaceAndNothingElse) {
+  enum class State { WaitingToStart, Racing, Paused, Finished };
+  struct Case {
+    const char* what;
+    State state;
+    bool pausedAfter; // paused with the pause overlay once focus is back
+  };
+  const Case cases[] = {
+      {"before the start", State::WaitingToStart, false},
+      {"racing", State::Racing, true},
+      {"already paused", State::Paused, true},
+      {"after the finish", State::Finished, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    start("Track");
+    if (c.state != State::WaitingToStart) screen->resumeGame();
+    driver->step(5);
+    if (c.state == State::Paused) screen->pauseGame();
+    if (c.state == State::Finished) screen->finishGame();
+    const std::string modeBefore = InputController::Name;
+    logLines.clear();
 
+    // Played through the input timeline, as --input and a window deliver it.
+    auto& timeline = driver->timeline();
+    timeline.add({driver->frame(), TimelineEvent::Kind::FocusLost, {}, KeyCode::Escape});
+    timeline.add({driver->frame() + 30, TimelineEvent::Kind::FocusGained, {}, KeyCode::Escape});
+    driver->step(1);
+    if (c.state == State::Racing) {
+      EXPECT_FALSE(screen->isRunning) << "expected the race to pause as soon as focus is lost";
+      const float t = screen->m_time;
+      const float x = screen->getAnimal(0)->transform().position().x;
+      driver->step(20);
+      EXPECT_EQ(screen->m_time, t) << "the clock runs while the app is away";
+      EXPECT_NEAR(screen->getAnimal(0)->transform().position().x, x, 1e-4f) << "the player runs unattended";
+    }
+    driver->step(40);
+    EXPECT_EQ(screen->isRunning, false);
+    EXPECT_EQ(screen->pauseLayer->activeSelf(), c.pausedAfter)
+        << "expected the pause overlay " << (c.pausedAfter ? "shown" : "hidden");
+    if (!c.pausedAfter) {
+      EXPECT_EQ(InputController::Name, modeBefore);
+    }
+    EXPECT_EQ(std::count(logLines.begin(), logLines.end(), "Pause true"), 1);
+    // The pause came with the loss, so coming back finds the race no longer running.
+    EXPECT_EQ(std::count(logLines.begin(), logLines.end(), "Pause"), 0);
+  }
+}
+
+TEST_F(GameScreenTest, FocusComingBackToARunningRacePausesIt) {
+  // A platform may report only the return; the race is paused then.
   screen->resumeGame();
-  driver->runtime().sendApplicationFocus(false);
-  EXPECT_TRUE(screen->isRunning) << "losing focus alone must not pause";
+  driver->step(5);
   driver->runtime().sendApplicationFocus(true);
   EXPECT_FALSE(screen->isRunning);
   EXPECT_TRUE(screen->pauseLayer->activeSelf());
   EXPECT_EQ(std::count(logLines.begin(), logLines.end(), "Pause"), 1);
+}
+
+TEST_F(GameScreenTest, TapStartsTheFrozenRaceButNeverLeavesAPause) {
+  const Vector2 middle{400, 240};
+  driver->tap(middle);
+  driver->step(2);
+  ASSERT_TRUE(screen->isRunning) << "a tap on the race frozen at its start line starts it";
+  EXPECT_EQ(InputController::Name, "gamescreen");
+
+  driver->step(10);
+  driver->pressKey(KeyCode::Escape);
+  driver->step(2);
+  ASSERT_TRUE(screen->pauseLayer->activeSelf());
+  for (int i = 0; i < 3; ++i) {
+    driver->tap(middle);
+    driver->step(3);
+  }
+  EXPECT_FALSE(screen->isRunning) << "a tap anywhere resumed the paused race";
+  EXPECT_TRUE(screen->pauseLayer->activeSelf());
+
+  driver->pressKey(KeyCode::Escape);
+  driver->step(2);
+  EXPECT_TRUE(screen->isRunning) << "the back key resumes from the pause overlay";
 }
 
 TEST_F(GameScreenTest, TapJumpsThePlayerOnlyWhenRacingAndNotTakenByAButton) {

@@ -156,6 +156,8 @@ TEST_F(RankTest, PlaceCountsOnlyRivalsStrictlyAhead) {
       {"none ahead", 100, {1, 2, 3, 4, 5, 6, 7}, 1},
       {"level with every rival", 5, {5, 5, 5, 5, 5, 5, 5}, 1},
       {"two ahead, one level", 10, {12, 10, 3, 11.5f, 0, -2, 9.99f}, 3},
+      // Past the bar's end every marker stands at its end; the place still comes from the racers.
+      {"past the finish, one rival further on", 230, {260, 229, 0, 0, 0, 0, 0}, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -180,6 +182,18 @@ TEST_F(RankTest, MarkersRunAlongTheBarWithTheirRacers) {
     EXPECT_EQ(p.y, before[i].y) << "marker " << i << " keeps its height";
     EXPECT_EQ(p.z, before[i].z) << "marker " << i;
   }
+}
+
+TEST_F(RankTest, MarkersStopAtTheBarsEndsPastTheFinish) {
+  // Rivals that finished run on past x = 225; their markers must not cover the rank badge.
+  place(300, {225, 226, 1000, -4, -3.5f, 0, 100});
+  driver->step();
+  const std::array<float, 8> expectedX{1.3f, 1.3f, 1.3f, 1.3f, -2.9f, -2.9f, -2.9f, -2.9f + 100 * 4.2f / 225};
+  for (std::size_t i = 0; i < 8; ++i) {
+    const float x = dots->dots[i]->transform().localPosition().x;
+    EXPECT_NEAR(x, expectedX[i], 1e-4f) << "marker " << i << ": expected x " << expectedX[i] << ", got " << x;
+  }
+  EXPECT_EQ(dots->getRankPlayer(), 2) << "the rival at 1000 is ahead even though both markers are at the end";
 }
 
 TEST_F(RankTest, TaskBarPrintsTimeGoldAndScoreOnTheGuiLayer) {

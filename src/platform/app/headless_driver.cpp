@@ -127,6 +127,8 @@ void HeadlessDriver::applyInput() {
     case TimelineEvent::Kind::Release: in.pointerUp(toDevice(e.position)); break;
     case TimelineEvent::Kind::KeyDown: in.keyDown(e.key); break;
     case TimelineEvent::Kind::KeyUp: in.keyUp(e.key); break;
+    case TimelineEvent::Kind::FocusLost: runtime_->sendApplicationFocus(false); break;
+    case TimelineEvent::Kind::FocusGained: runtime_->sendApplicationFocus(true); break;
     }
   }
 }

@@ -188,6 +188,8 @@ int runWindowed(const AppConfig& config) {
           case TimelineEvent::Kind::Release: in.pointerUp(device(t.position)); break;
           case TimelineEvent::Kind::KeyDown: in.keyDown(t.key); break;
           case TimelineEvent::Kind::KeyUp: in.keyUp(t.key); break;
+          case TimelineEvent::Kind::FocusLost: rt.sendApplicationFocus(false); break;
+          case TimelineEvent::Kind::FocusGained: rt.sendApplicationFocus(true); break;
           }
         }
       }
@@ -195,7 +197,10 @@ int runWindowed(const AppConfig& config) {
       while (SDL_PollEvent(&e)) {
         switch (e.type) {
         case SDL_QUIT: running = false; break;
-        case SDL_APP_WILLENTERBACKGROUND: Prefs::Save(); break;
+        case SDL_APP_WILLENTERBACKGROUND: // a phone sending the app away loses focus too
+          rt.sendApplicationFocus(false);
+          Prefs::Save();
+          break;
         case SDL_WINDOWEVENT:
           if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) rt.sendApplicationFocus(true);
           if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) rt.sendApplicationFocus(false);

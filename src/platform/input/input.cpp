@@ -7,17 +7,53 @@ namespace platform {
 void InputState::beginFrame() {
   wentDown_ = wentUp_ = false;
   for (auto& k : keys_) k.wentDown = k.wentUp = false;
+  if (heldOver_.empty()) return;
+  // Replayed as if they arrived now; whatever still does not fit waits another frame.
+  std::vector<HeldOver> waiting;
+  waiting.swap(heldOver_);
+  pointerHeldOver_ = 0;
+  for (auto& k : keys_) k.heldOver = 0;
+  for (const HeldOver& e : waiting) apply(e);
+}
+
+void InputState::apply(const HeldOver& e) {
+  switch (e.kind) {
+  case HeldOver::Kind::PointerDown: pointerDown(e.position); break;
+  case HeldOver::Kind::PointerMove: pointerMove(e.position); break;
+  case HeldOver::Kind::PointerUp: pointerUp(e.position); break;
+  case HeldOver::Kind::KeyDown: keyDown(e.key); break;
+  case HeldOver::Kind::KeyUp: keyUp(e.key); break;
+  }
 }
 
 void InputState::pointerDown(Vector2 position) {
+  // Behind a held-over event, or a second change this frame: wait, keeping the order.
+  if (pointerHeldOver_ > 0 || (!held_ && (wentDown_ || wentUp_))) {
+    heldOver_.push_back({HeldOver::Kind::PointerDown, position});
+    ++pointerHeldOver_;
+    return;
+  }
   position_ = position;
   if (!held_) wentDown_ = true;
   held_ = true;
 }
 
-void InputState::pointerMove(Vector2 position) { position_ = position; }
+void InputState::pointerMove(Vector2 position) {
+  // A move after a held-over release belongs to its frame, not to the press shown now.
+  if (pointerHeldOver_ > 0) {
+    heldOver_.push_back({HeldOver::Kind::PointerMove, position});
+    ++pointerHeldOver_;
+    return;
+  }
+  position_ = position;
+}
 
 void InputState::pointerUp(Vector2 position) {
+  if (pointerHeldOver_ > 0 || (held_ && (wentDown_ || wentUp_))) {
+    heldOver_.push_back({HeldOver::Kind::PointerUp, position});
+    ++pointerHeldOver_;
+    return;
+  }
   position_ = position;
   if (held_) wentUp_ = true;
   held_ = false;
@@ -25,12 +61,22 @@ void InputState::pointerUp(Vector2 position) {
 
 void InputState::keyDown(KeyCode key) {
   auto& k = keys_[index(key)];
+  if (k.heldOver > 0 || (!k.held && (k.wentDown || k.wentUp))) {
+    heldOver_.push_back({HeldOver::Kind::KeyDown, {}, key});
+    ++k.heldOver;
+    return;
+  }
   if (!k.held) k.wentDown = true;
   k.held = true;
 }
 
 void InputState::keyUp(KeyCode key) {
   auto& k = keys_[index(key)];
+  if (k.heldOver > 0 || (k.held && (k.wentDown || k.wentUp))) {
+    heldOver_.push_back({HeldOver::Kind::KeyUp, {}, key});
+    ++k.heldOver;
+    return;
+  }
   if (k.held) k.wentUp = true;
   k.held = false;
 }

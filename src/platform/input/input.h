@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <vector>
 
 #include "platform/core/math.h"
 
@@ -9,8 +10,14 @@ enum class KeyCode { Escape, Backspace, Space, Count };
 
 /// One frame's pointer and key state. Backends (SDL events, a scripted timeline) report
 /// events into it; `beginFrame` clears the went-down and went-up flags.
+///
+/// A frame shows at most one change of the pointer and of each key. A second change in the same
+/// frame (a quick click whose press and release arrive together, a release and a new press) is
+/// held over, in order, to the following frames, so every reader sees the press and then the
+/// release instead of a press that never ends.
 class InputState {
 public:
+  /// Clears this frame's flags, then applies the changes held over from the last frame.
   void beginFrame();
   /// Pointer events; positions in device pixels, origin bottom-left.
   void pointerDown(Vector2 position);
@@ -30,11 +37,22 @@ public:
 private:
   struct KeyFlags {
     bool wentDown = false, wentUp = false, held = false;
+    int heldOver = 0; // events of this key waiting in heldOver_
+  };
+  /// An event that waits for a later frame.
+  struct HeldOver {
+    enum class Kind { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp } kind;
+    Vector2 position;
+    KeyCode key = KeyCode::Escape;
   };
   static std::size_t index(KeyCode key) { return static_cast<std::size_t>(key); }
+  void apply(const HeldOver& event);
+
   bool wentDown_ = false, wentUp_ = false, held_ = false;
   Vector2 position_;
+  int pointerHeldOver_ = 0; // pointer events waiting in heldOver_
   std::array<KeyFlags, static_cast<std::size_t>(KeyCode::Count)> keys_{};
+  std::vector<HeldOver> heldOver_; // in arrival order
 };
 
 /// Game-facing reads of the current frame's input (the runtime's snapshot).

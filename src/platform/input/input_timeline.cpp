@@ -101,6 +101,10 @@ std::optional<InputTimeline> InputTimeline::parse(std::string_view text, const s
         e.kind = TimelineEvent::Kind::KeyUp;
         timeline.add(e);
       }
+    } else if (verb == "focus") {
+      if (w.size() != 3 || (w[2] != "lost" && w[2] != "gained")) return fail("focus takes \"lost\" or \"gained\"");
+      e.kind = w[2] == "lost" ? TimelineEvent::Kind::FocusLost : TimelineEvent::Kind::FocusGained;
+      timeline.add(e);
     } else {
       return fail("unknown event \"" + verb + "\"");
     }

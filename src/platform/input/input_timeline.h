@@ -11,7 +11,9 @@ namespace platform {
 
 /// A scripted input event, applied at the start of frame `frame` (the first frame is 0).
 struct TimelineEvent {
-  enum class Kind { Press, Move, Release, KeyDown, KeyUp };
+  /// FocusLost and FocusGained are the application leaving and coming back (a window losing
+  /// focus, a phone sending the app to the background).
+  enum class Kind { Press, Move, Release, KeyDown, KeyUp, FocusLost, FocusGained };
   int frame = 0;
   Kind kind = Kind::Press;
   Vector2 position;               // virtual-screen units (800 x 480), origin bottom-left
@@ -22,6 +24,7 @@ struct TimelineEvent {
 ///   <frame> press|move|release <x> <y>
 ///   <frame> tap <x> <y>              press at <frame>, release at <frame> + 1
 ///   <frame> key|keydown|keyup escape|backspace|space   ("key" is down, then up a frame later)
+///   <frame> focus lost|gained
 /// '#' starts a comment; blank lines are ignored. Frames must not go backwards.
 class InputTimeline {
 public:

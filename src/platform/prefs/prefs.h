@@ -25,8 +25,10 @@ public:
   virtual std::vector<std::pair<std::string, std::int32_t>> all() const = 0;
 };
 
-/// The system's per-user folder for the game's saves (SDL's pref path); empty if unknown.
-std::filesystem::path defaultDataDir();
+/// The system's per-user folder for the game's saves (SDL's pref path, one folder named after
+/// the game); empty if unknown. A store named `storeName` that older builds left one folder
+/// deeper is moved in first (with its journal, and one line logged) when the folder has none.
+std::filesystem::path defaultDataDir(std::string_view storeName = {});
 
 /// Keeps values in memory only; the store tests and flows use.
 std::unique_ptr<PrefsBackend> makeMemoryPrefs();
