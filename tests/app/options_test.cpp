@@ -65,7 +65,8 @@ TEST(Options, GoodArgumentListsGiveTheseOptions) {
       {{"--seed", "0"}, [](Options& o) { o.seed = 0; }},
       {{"--seed", "18446744073709551615"}, [](Options& o) { o.seed = 18446744073709551615ull; }},
       {{"--frames", "1"}, [](Options& o) { o.frames = 1; }},
-      {{"--world", "2", "--level", "9", "--animal", "3"}, [](Options& o) { o.world = 2, o.level = 9, o.animal = 3; }},
+      {{"--world", "2", "--level", "9", "--animal", "3"},
+       [](Options& o) { o.world = 2, o.level = 9, o.animal = 3, o.scene = "GameScene"; }},
       {{"--autoplay"}, [](Options& o) { o.autoplay = true, o.scene = "GameScene"; }},
       {{"--scene", "MapScene", "--autoplay"}, [](Options& o) { o.autoplay = true, o.scene = "MapScene"; }},
       {{"--frames", "10", "--screenshot", "a.png"}, [](Options& o) { o.frames = 10, o.screenshotFile = "a.png"; }},
@@ -79,6 +80,29 @@ TEST(Options, GoodArgumentListsGiveTheseOptions) {
     auto got = parseOptions(c.args, error);
     ASSERT_TRUE(got.has_value()) << "rejected \"" << joined(c.args) << "\": " << error;
     EXPECT_EQ(describe(*got), describe(want)) << "for \"" << joined(c.args) << "\"";
+  }
+}
+
+TEST(Options, PlainStartAndAChosenRaceOpenTheRace) {
+  struct Case {
+    Args args;
+    std::string scene;
+  };
+  const Case cases[] = {
+      {{}, "GameScene"}, // until the main menu is built, a new player gets the race
+      {{"--world", "1"}, "GameScene"},
+      {{"--level", "4"}, "GameScene"},
+      {{"--animal", "2"}, "GameScene"},
+      {{"--autoplay"}, "GameScene"},
+      {{"--scene", "MainMenuScene", "--world", "1"}, "MainMenuScene"},
+      {{"--world", "1", "--scene", "ToolkitDemo"}, "ToolkitDemo"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    auto got = parseOptions(c.args, error);
+    ASSERT_TRUE(got.has_value()) << "rejected \"" << joined(c.args) << "\": " << error;
+    EXPECT_EQ(got->scene, c.scene) << "for \"" << joined(c.args) << "\" expected scene " << c.scene << ", got "
+                                   << got->scene;
   }
 }
 

@@ -4,7 +4,9 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <sstream>
+#include <vector>
 
 #include "platform/prefs/prefs.h"
 
@@ -18,11 +20,12 @@ struct RunResult {
   std::string out;
 };
 
-/// Runs the game program with `args` (already shell-safe) and collects its output.
-RunResult runGame(const std::string& args, const fs::path& scratch) {
+/// Runs the game program with `args` (already shell-safe), after `env` (variable assignments),
+/// and collects its output.
+RunResult runGame(const std::string& args, const fs::path& scratch, const std::string& env = "") {
   const fs::path out = scratch / "stdout.txt", err = scratch / "stderr.txt";
-  const std::string cmd = std::string(CD_GAME_EXE) + " " + args + " >" + out.string() + " 2>" + err.string() +
-                          " </dev/null";
+  const std::string cmd = (env.empty() ? "" : "env " + env + " ") + std::string(CD_GAME_EXE) + " " + args + " >" +
+                          out.string() + " 2>" + err.string() + " </dev/null";
   const int status = std::system(cmd.c_str());
   RunResult r;
   r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -35,6 +38,20 @@ RunResult runGame(const std::string& args, const fs::path& scratch) {
   r.err = slurp(err);
   r.out = slurp(out);
   return r;
+}
+
+std::string readFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
 }
 
 std::map<std::string, std::int32_t> readStore(const fs::path& file) {
@@ -85,6 +102,114 @@ TEST_F(CommandLineTest, FirstStartWritesTheFirstRunValuesAndASecondStartKeepsEdi
   r = runGame("--headless --frames 3 --data-dir " + data(), dir);
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(readStore(dir / "data" / "progress.db"), edited);
+}
+
+TEST_F(CommandLineTest, PlainStartOpensTheRaceOfTheCurrentSelection) {
+  // The animal last confirmed in the shop is the current one; world and level start at 0.
+  {
+    auto store = platform::openSqlitePrefs(dir / "plain" / "progress.db");
+    ASSERT_TRUE(store);
+    store->set("key_current_animal", 3);
+  }
+  const std::string frames = "--headless --frames 3 --screenshot ";
+  RunResult plain = runGame(frames + (dir / "plain.png").string() + " --data-dir " + (dir / "plain").string(), dir);
+  ASSERT_EQ(plain.exitCode, 0) << plain.err;
+  RunResult race = runGame(frames + (dir / "race.png").string() + " --scene GameScene --world 0 --level 0 --animal 3" +
+                               " --data-dir " + (dir / "race").string(),
+                           dir);
+  ASSERT_EQ(race.exitCode, 0) << race.err;
+  RunResult chosen =
+      runGame(frames + (dir / "chosen.png").string() + " --animal 3 --data-dir " + (dir / "chosen").string(), dir);
+  ASSERT_EQ(chosen.exitCode, 0) << chosen.err;
+  RunResult menu = runGame(frames + (dir / "menu.png").string() + " --scene MainMenuScene --data-dir " +
+                               (dir / "menu").string(),
+                           dir);
+  ASSERT_EQ(menu.exitCode, 0) << menu.err;
+
+  const std::string shown = readFile(dir / "plain.png");
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(shown, readFile(dir / "race.png")) << "a plain start must show world 0, level 0 with animal 3";
+  EXPECT_EQ(readFile(dir / "chosen.png"), readFile(dir / "race.png")) << "--animal alone must open the race";
+  EXPECT_NE(shown, readFile(dir / "menu.png")) << "a plain start showed the empty main menu";
+  EXPECT_EQ(readStore(dir / "plain" / "progress.db")["key_coin"], 1000) << "the first-run values are written";
+}
+
+TEST_F(CommandLineTest, ProgressInTheOldDataFolderMovesToTheNewOne) {
+  // SDL's per-user folder on Linux follows XDG_DATA_HOME.
+  const fs::path data = dir / "xdg";
+  const std::string env = "XDG_DATA_HOME=" + data.string() + " HOME=" + (dir / "home").string();
+  const fs::path oldFile = data / "CritterDash" / "CritterDash" / "progress.db";
+  const fs::path newFile = data / "CritterDash" / "progress.db";
+  {
+    auto store = platform::openSqlitePrefs(oldFile);
+    ASSERT_TRUE(store);
+    store->set("key_coin", 37);
+    store->set("key_star0", 3);
+  }
+  RunResult r = runGame("--headless --frames 2", dir, env);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_FALSE(fs::exists(oldFile)) << "expected the store moved, it is still at " << oldFile;
+  auto moved = readStore(newFile);
+  EXPECT_EQ(moved["key_coin"], 37) << "the player's gold was lost";
+  EXPECT_EQ(moved["key_star0"], 3);
+  EXPECT_NE(r.err.find("moved"), std::string::npos) << r.err;
+
+  // A store in the new place is never replaced by an old one.
+  {
+    auto store = platform::openSqlitePrefs(oldFile);
+    ASSERT_TRUE(store);
+    store->set("key_coin", 5);
+  }
+  r = runGame("--headless --frames 2", dir, env);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(readStore(newFile)["key_coin"], 37);
+  EXPECT_EQ(readStore(oldFile)["key_coin"], 5) << "the old store is left as it was";
+}
+
+TEST_F(CommandLineTest, AutoplayPrintsOneResultLineWithTheTimeAsTheLabelShowsIt) {
+  const fs::path log = dir / "game.log";
+  RunResult r = runGame("--headless --autoplay --world 0 --level 0 --data-dir " + data() + " --log " + log.string(), dir);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const auto out = linesOf(r.out);
+  ASSERT_EQ(out.size(), 1u) << r.out;
+  std::smatch m;
+  const std::regex result(R"(race finished: place [1-8], time (\d+(\.\d{1,2})?), score \d+, gold \d+)");
+  ASSERT_TRUE(std::regex_match(out[0], m, result)) << "expected one result line, got \"" << out[0] << "\"";
+  const std::string time = m[1];
+  EXPECT_EQ(r.err.find("finished"), std::string::npos) << "a second result line on stderr:\n" << r.err;
+  EXPECT_EQ(r.err.find("Finished"), std::string::npos) << "a second result line on stderr:\n" << r.err;
+  // The game's own line stays in the log, with the same time.
+  const std::string logged = readFile(log);
+  EXPECT_NE(logged.find("Race finished: "), std::string::npos) << logged;
+  EXPECT_NE(logged.find(" time=" + time + " "), std::string::npos) << "expected time=" << time << " in\n" << logged;
+}
+
+TEST_F(CommandLineTest, AutoplayRacesOnAcrossAPauseAndReportsOnlyTheFinish) {
+  struct Case {
+    const char* what;
+    const char* timeline;
+    int exitCode;
+  };
+  const Case cases[] = {
+      {"paused and resumed", "200 key escape\n400 key escape\n", 0},
+      {"paused for good", "200 key escape\n", 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::ofstream(dir / "pause.timeline") << c.timeline;
+    fs::remove_all(dir / "data");
+    RunResult r = runGame("--headless --autoplay --frames 9000 --input " + (dir / "pause.timeline").string() +
+                              " --data-dir " + data(),
+                          dir);
+    EXPECT_EQ(r.exitCode, c.exitCode) << r.out << r.err;
+    if (c.exitCode != 0) {
+      EXPECT_EQ(r.out, "") << "a pause was reported as the finish";
+      continue;
+    }
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(r.out, m, std::regex(R"(time (\d+(\.\d+)?))"))) << r.out;
+    EXPECT_GT(std::stof(m[1]), 10.0f) << "expected the whole race, got " << r.out;
+  }
 }
 
 TEST_F(CommandLineTest, CorruptStoreIsMovedAsideAndTheGameStartsFresh) {

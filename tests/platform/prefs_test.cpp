@@ -12,6 +12,8 @@
 #include <limits>
 #include <map>
 #include <random>
+#include <cstdlib>
+#include <optional>
 #include <set>
 
 namespace fs = std::filesystem;
@@ -485,6 +487,71 @@ TEST_F(SqlitePrefsTest, UnusableLocationGivesNullAndLeavesEverythingInPlace) {
   }
   EXPECT_TRUE(fs::is_directory(dir_ / "folder.db"));
   EXPECT_TRUE(fs::is_regular_file(dir_ / "locked.db"));
+}
+
+// ---- The per-user folder ----
+
+// SDL's per-user folder on Linux follows XDG_DATA_HOME; each test points it into its own folder.
+class DataDirTest : public PrefsFolderTest {
+protected:
+  void SetUp() override {
+    PrefsFolderTest::SetUp();
+    if (const char* old = std::getenv("XDG_DATA_HOME")) saved_ = old;
+    ::setenv("XDG_DATA_HOME", dir_.c_str(), 1);
+  }
+  void TearDown() override {
+    if (saved_) ::setenv("XDG_DATA_HOME", saved_->c_str(), 1);
+    else ::unsetenv("XDG_DATA_HOME");
+    PrefsFolderTest::TearDown();
+  }
+  std::optional<std::string> saved_;
+};
+
+TEST_F(DataDirTest, FolderIsOneLevelNamedAfterTheGame) {
+  EXPECT_EQ(platform::defaultDataDir("progress.db"), dir_ / "CritterDash" / "");
+  EXPECT_FALSE(fs::exists(dir_ / "CritterDash" / "CritterDash"));
+}
+
+TEST_F(DataDirTest, OldStoreMovesInWithItsUnmergedJournal) {
+  const fs::path oldFile = dir_ / "CritterDash" / "CritterDash" / "progress.db";
+  fs::create_directories(oldFile.parent_path());
+  ASSERT_NE(platform::openSqlitePrefs(oldFile), nullptr);
+  {
+    // The last write still sits in the journal, as after a crash.
+    SqlFile old(oldFile);
+    old.keepJournalOnClose();
+    old.exec("INSERT INTO prefs VALUES('key_coin', 4321)");
+  }
+  ASSERT_TRUE(fs::exists(fs::path(oldFile) += "-wal"));
+  std::vector<std::string> infos;
+  Log::setSink([&](LogLevel, const std::string& line) { infos.push_back(line); });
+
+  const fs::path folder = platform::defaultDataDir("progress.db");
+  const fs::path newFile = folder / "progress.db";
+  EXPECT_TRUE(fs::exists(fs::path(newFile) += "-wal")) << "the journal holds the last writes and must move too";
+  EXPECT_FALSE(fs::exists(oldFile.parent_path())) << "the emptied old folder is left behind";
+  ASSERT_EQ(infos.size(), 1u);
+  EXPECT_NE(infos[0].find("moved"), std::string::npos) << infos[0];
+  auto store = platform::openSqlitePrefs(newFile);
+  ASSERT_NE(store, nullptr);
+  EXPECT_EQ(store->get("key_coin"), 4321);
+
+  infos.clear();
+  platform::defaultDataDir("progress.db");
+  EXPECT_TRUE(infos.empty()) << "nothing to move a second time, got: " << infos.front();
+}
+
+TEST_F(DataDirTest, OldStoreStaysWhenTheNewFolderHasOne) {
+  const fs::path oldFile = dir_ / "CritterDash" / "CritterDash" / "progress.db";
+  const fs::path newFile = dir_ / "CritterDash" / "progress.db";
+  for (const auto& [file, coins] : {std::pair{oldFile, 1}, std::pair{newFile, 2}}) {
+    auto store = platform::openSqlitePrefs(file);
+    ASSERT_NE(store, nullptr);
+    store->set("key_coin", coins);
+  }
+  platform::defaultDataDir("progress.db");
+  EXPECT_EQ(platform::openSqlitePrefs(newFile)->get("key_coin"), 2);
+  EXPECT_EQ(platform::openSqlitePrefs(oldFile)->get("key_coin"), 1);
 }
 
 } // namespace
