@@ -4,7 +4,8 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
+#include <cstdio>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -52,6 +53,25 @@ std::vector<std::string> linesOf(const std::string& text) {
   std::istringstream in(text);
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   return lines;
+}
+
+struct ResultLine {
+  int place = 0, score = 0, gold = 0;
+  std::string time;
+};
+
+/// "race finished: place P, time T, score S, gold G", exactly; nothing if the line differs.
+std::optional<ResultLine> parseResult(const std::string& line) {
+  ResultLine r;
+  char time[32] = {};
+  if (std::sscanf(line.c_str(), "race finished: place %d, time %31[0-9.], score %d, gold %d", &r.place, time, &r.score,
+                  &r.gold) != 4)
+    return std::nullopt;
+  r.time = time;
+  const std::string rebuilt = "race finished: place " + std::to_string(r.place) + ", time " + r.time + ", score " +
+                              std::to_string(r.score) + ", gold " + std::to_string(r.gold);
+  if (rebuilt != line || r.place < 1 || r.place > 8) return std::nullopt;
+  return r;
 }
 
 std::map<std::string, std::int32_t> readStore(const fs::path& file) {
@@ -172,10 +192,11 @@ TEST_F(CommandLineTest, AutoplayPrintsOneResultLineWithTheTimeAsTheLabelShowsIt)
   ASSERT_EQ(r.exitCode, 0) << r.err;
   const auto out = linesOf(r.out);
   ASSERT_EQ(out.size(), 1u) << r.out;
-  std::smatch m;
-  const std::regex result(R"(race finished: place [1-8], time (\d+(\.\d{1,2})?), score \d+, gold \d+)");
-  ASSERT_TRUE(std::regex_match(out[0], m, result)) << "expected one result line, got \"" << out[0] << "\"";
-  const std::string time = m[1];
+  const auto r1 = parseResult(out[0]);
+  ASSERT_TRUE(r1) << "expected one result line, got \"" << out[0] << "\"";
+  const std::string time = r1->time;
+  const auto dot = time.find('.');
+  EXPECT_TRUE(dot == std::string::npos || time.size() - dot - 1 <= 2) << "time " << time << " is not cut to hundredths";
   EXPECT_EQ(r.err.find("finished"), std::string::npos) << "a second result line on stderr:\n" << r.err;
   EXPECT_EQ(r.err.find("Finished"), std::string::npos) << "a second result line on stderr:\n" << r.err;
   // The game's own line stays in the log, with the same time.
@@ -206,9 +227,9 @@ TEST_F(CommandLineTest, AutoplayRacesOnAcrossAPauseAndReportsOnlyTheFinish) {
       EXPECT_EQ(r.out, "") << "a pause was reported as the finish";
       continue;
     }
-    std::smatch m;
-    ASSERT_TRUE(std::regex_search(r.out, m, std::regex(R"(time (\d+(\.\d+)?))"))) << r.out;
-    EXPECT_GT(std::stof(m[1]), 10.0f) << "expected the whole race, got " << r.out;
+    const auto result = parseResult(linesOf(r.out).empty() ? "" : linesOf(r.out).front());
+    ASSERT_TRUE(result) << r.out;
+    EXPECT_GT(std::stof(result->time), 10.0f) << "expected the whole race, got " << r.out;
   }
 }
 
