@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 
 #include "platform/app/headless_driver.h"
@@ -318,10 +319,19 @@ private:
   std::string error_;
 };
 
+/// One canvas per size for the whole run, never closed: Mesa's driver, unloaded with the last GL
+/// window, leaves allocations behind that the leak checker would lay on this test.
+GpuCanvas& gpuCanvas(int w, int h) {
+  static auto* canvases = new std::map<std::pair<int, int>, GpuCanvas*>();
+  GpuCanvas*& canvas = (*canvases)[{w, h}];
+  if (!canvas) canvas = new GpuCanvas(w, h);
+  return *canvas;
+}
+
 TEST_F(TileJoinTest, TilesMeetWithoutGapOrOverlapInAGpuRenderer) {
   for (const Size& size : kSizes) {
     HeadlessDriver driver(renderSettings(), size.w, size.h);
-    GpuCanvas gpu(size.w, size.h);
+    GpuCanvas& gpu = gpuCanvas(size.w, size.h);
     if (!gpu.ok()) GTEST_SKIP() << "no GPU renderer on an offscreen window here: " << gpu.error();
     checkStrip(driver, size, "gpu", [&] { return gpu.draw(driver.runtime()); });
   }

@@ -10,7 +10,6 @@
 #include "platform/app/headless_driver.h"
 #include "platform/core/project_settings.h"
 #include "platform/core/resources.h"
-#include "platform/physics/collider2d.h"
 #include "platform/render/camera.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/window/screen.h"
