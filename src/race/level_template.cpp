@@ -27,6 +27,9 @@ using platform::Vector3;
 constexpr float kLookScale = 100;
 // Rectangles thinner than this (template units) get no box: Box2D cannot make an empty shape.
 constexpr double kMinBoxSide = 1;
+// How far the pieces of a ground strip reach over the edge they share (world units): a third of
+// a logical pixel, far more than the rounding of a position 250 units out, too little to see.
+constexpr float kJoinOverlap = 0.003f;
 
 bool carriesBox(std::string_view group) { return group == "GroundObject" || group == "HoleObject"; }
 
@@ -108,8 +111,10 @@ private:
   }
 
   /// A ground strip of w × h world units centred on its object: the surface tile along the top,
-  /// soil under it in whole tiles (the renderer crops a tiled picture at its top, so the soil's
-  /// top edge stays joined to the surface), and an end cap outside each side.
+  /// soil under it in whole tiles, and an end cap outside each side. The tiles are fitted to the
+  /// strip's width, so each cap meets a tile's edge and the soil's columns stay under the
+  /// surface's. The soil reaches up under the surface's opaque bottom, and the caps over the
+  /// strip's ends, by kJoinOverlap.
   void dressGround(GameObject& look, const std::string& prefix, float w, float h, const std::string& sortingLayer,
                    int order) {
     const platform::SpritePtr surface = centred(prefix), fill = centred(prefix + "_fill");
@@ -129,16 +134,21 @@ private:
       sr->sortingOrder = layerOrder;
       if (tiled) {
         sr->drawMode = platform::SpriteDrawMode::Tiled;
+        sr->tileMode = platform::SpriteTileMode::Fit; // whole tiles meet the caps
         sr->size = size;
       }
       look.appendDetachedChild(std::move(obj));
     };
-    piece("Soil", fill, {0, soilY}, {w, soilH}, order, true);
-    piece("SoilLeft", fillLeft, {-w / 2 - capW / 2, soilY}, {capW, soilH}, order, true);
-    piece("SoilRight", fillRight, {w / 2 + capW / 2, soilY}, {capW, soilH}, order, true);
+    // Pieces that meet tuck into their neighbour by a hair: the renderer puts each edge on the
+    // nearest device pixel, and two edges that meet come out of different sums, so the one
+    // that should end where the other starts could round to the pixel before it.
+    const float capX = w / 2 + capW / 2 - kJoinOverlap, soilUpY = soilY + kJoinOverlap;
+    piece("Soil", fill, {0, soilUpY}, {w, soilH}, order, true);
+    piece("SoilLeft", fillLeft, {-capX, soilUpY}, {capW, soilH}, order, true);
+    piece("SoilRight", fillRight, {capX, soilUpY}, {capW, soilH}, order, true);
     piece("Surface", surface, {0, surfaceY}, {w, topH}, order + 1, true);
-    piece("SurfaceLeft", left, {-w / 2 - capW / 2, surfaceY}, {}, order + 1, false);
-    piece("SurfaceRight", right, {w / 2 + capW / 2, surfaceY}, {}, order + 1, false);
+    piece("SurfaceLeft", left, {-capX, surfaceY}, {}, order + 1, false);
+    piece("SurfaceRight", right, {capX, surfaceY}, {}, order + 1, false);
   }
 
   platform::SpritePtr centred(std::string_view path) {

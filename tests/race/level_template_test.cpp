@@ -140,13 +140,22 @@ TEST_F(LevelTemplateTest, PicturesStandOnPointsTileRectanglesAndDressGroundStrip
   const float surfaceTop = surface->transform().localPosition().y + surface->size.y / 2;
   const float soilTop = soil->transform().localPosition().y + soil->size.y / 2;
   EXPECT_NEAR(surfaceTop, top, 1e-4) << "the surface's top edge is the box's top";
-  EXPECT_NEAR(soilTop, top - surface->size.y, 1e-4) << "the soil starts under the surface";
+  // Pieces that meet reach a hair (less than a logical pixel) over their shared edge, so that
+  // rounding to device pixels never opens a gap between them.
+  auto tucksIn = [](float edge, float nominal, float inward) {
+    const float by = (edge - nominal) * inward;
+    return by > 1e-4f && by < 0.01f;
+  };
+  EXPECT_TRUE(tucksIn(soilTop, top - surface->size.y, 1)) << "the soil reaches up under the surface: " << soilTop;
   EXPECT_EQ(surface->size.x, 13);
   const float tiles = soil->size.y / soil->sprite->worldSize().y;
   EXPECT_NEAR(tiles, std::round(tiles), 1e-4) << "whole soil tiles, so the renderer's cropped row is at the bottom";
   EXPECT_GE(soil->size.y + surface->size.y, 1.9f - 1e-4) << "the strip covers its box";
-  EXPECT_NEAR(left->transform().localPosition().x, -6.5f - left->sprite->worldSize().x / 2, 1e-4);
-  EXPECT_NEAR(right->transform().localPosition().x, 6.5f + right->sprite->worldSize().x / 2, 1e-4);
+  const float capW = left->sprite->worldSize().x;
+  EXPECT_TRUE(tucksIn(left->transform().localPosition().x + capW / 2, -6.5f, 1)) << "the left cap meets the strip";
+  EXPECT_TRUE(tucksIn(right->transform().localPosition().x - capW / 2, 6.5f, -1)) << "the right cap meets the strip";
+  for (const auto* tiled : {surface, soil})
+    EXPECT_EQ(tiled->tileMode, SpriteTileMode::Fit) << "whole tiles across, so each cap meets a tile's edge";
   EXPECT_GT(surface->sortingOrder, soil->sortingOrder);
 }
 

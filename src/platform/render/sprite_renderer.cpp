@@ -13,6 +13,7 @@ CD_REGISTER_COMPONENT(SpriteRenderer, "SpriteRenderer",
                       .field("flipX", &SpriteRenderer::flipX)
                       .field("flipY", &SpriteRenderer::flipY)
                       .field("drawMode", &SpriteRenderer::drawMode)
+                      .field("tileMode", &SpriteRenderer::tileMode)
                       .field("size", &SpriteRenderer::size));
 
 int SpriteRenderer::sortingLayerIndex() const {
