@@ -39,7 +39,8 @@ void TaskBar::LateUpdate() {
     shown = value;
     return false;
   };
-  if (!unchanged(rankFont, shownRank_, getRankPlayer())) rankFont->setText(std::to_string(shownRank_), 0, 0, "GUI", "GUI");
+  if (!unchanged(rankFont, shownRank_, getRankPlayer()))
+    rankFont->setText(std::to_string(shownRank_), 0, 0, "GUI", "GUI");
   if (!unchanged(fontTime, shownHundredths_, std::trunc(time * 100.0f)))
     fontTime->setText(formatTime(time), 0, 0, "GUI", "GUI");
   if (!unchanged(fontGold, shownGold_, gold)) fontGold->setText(std::to_string(gold), 0, 0, "GUI", "GUI");

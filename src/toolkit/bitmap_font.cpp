@@ -154,8 +154,9 @@ void BitmapFont::layout(std::string_view text, float kerning, float space, const
     if (auto index = runtime.settings().layerIndex(*layerName)) {
       layer = *index;
     } else {
-      Log::errorOnce("bitmap-font-layer:" + std::string(*layerName), "bitmap font text on an unknown object layer \"" +
-                                                                         std::string(*layerName) + "\"; using \"Default\"");
+      const std::string name(*layerName);
+      Log::errorOnce("bitmap-font-layer:" + name,
+                     "bitmap font text on an unknown object layer \"" + name + "\"; using \"Default\"");
     }
   }
   container->setLayer(layer);

@@ -170,6 +170,49 @@ TEST(FrameOrder, QuietFramesDoNotWalkTheTree) {
   trace = nullptr;
 }
 
+TEST(FrameOrder, JoinerFarFromItsNeighbourStillLandsInOrder) {
+  // Hundreds of objects without frame hooks between a new component and the one before it.
+  Runtime rt;
+  Trace t;
+  trace = &t;
+  rt.createObject("First")->AddComponent<AllHooks>()->id = 1;
+  GameObject* at = nullptr;
+  for (int i = 0; i < 600; ++i) at = rt.createObject("Plain", i % 2 ? at : nullptr);
+  rt.createObject("Last")->AddComponent<AllHooks>()->id = 3;
+  rt.frame(kFrame);
+  at->AddComponent<LateOnly>()->id = 2;
+  t = {};
+  rt.frame(kFrame);
+  EXPECT_EQ(t.late, (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(t.update, (std::vector<int>{1, 3}));
+  trace = nullptr;
+}
+
+TEST(FrameOrder, ObjectAndItsComponentFreedInOneBatch) {
+  // The object's delayed destruction and its component's own come due at the same end of frame.
+  Runtime rt;
+  Trace t;
+  trace = &t;
+  GameObject* parent = rt.createObject("Parent");
+  parent->AddComponent<AllHooks>()->id = 1;
+  GameObject* doomed = rt.createObject("Doomed", parent);
+  auto* first = doomed->AddComponent<AllHooks>();
+  first->id = 2;
+  doomed->AddComponent<InheritsUpdate>()->id = 3;
+  rt.createObject("After", parent)->AddComponent<AllHooks>()->id = 4;
+  rt.frame(kFrame);
+  rt.destroy(*doomed, 0.001f);
+  rt.destroy(*first);
+  t = {};
+  rt.frame(kFrame);
+  EXPECT_EQ(t.update, (std::vector<int>{1, 3, 4}));
+  t = {};
+  rt.frame(kFrame);
+  EXPECT_EQ(t.update, (std::vector<int>{1, 4}));
+  EXPECT_EQ(parent->childCount(), 1u);
+  trace = nullptr;
+}
+
 /// Random trees changed between and during frames; every frame's Update, LateUpdate and
 /// OnGUI calls must follow the tree as a fresh walk sees it, and the tree is walked again only
 /// after something moved.
@@ -229,10 +272,10 @@ TEST(FrameOrder, RandomChangesKeepTheHierarchyOrder) {
         moved = true;
       }
     } else if (kind == 3 || kind == 4) {
-      rt.destroy(*target);
+      rt.destroy(*target, chance(30) ? 0.05f : 0.0f);
     } else if (kind == 5) {
       std::erase_if(components, [](const Ref<Traced>& c) { return !c; });
-      if (!components.empty()) rt.destroy(*components[pick(components.size())]);
+      if (!components.empty()) rt.destroy(*components[pick(components.size())], chance(30) ? 0.05f : 0.0f);
     } else if (kind == 6) {
       target->SetActive(!target->activeSelf());
     } else if (kind == 7) {

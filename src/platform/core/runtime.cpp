@@ -15,9 +15,11 @@ std::vector<Runtime*>& liveRuntimes() {
   return live;
 }
 constexpr int kMaxFixedStepsPerFrame = 8; // past this a slow frame drops physics time
-// Past this many components joining between two frames, one walk of the tree is cheaper than
-// slotting each in.
+// Past this many components joining between two frames, or once finding their places has
+// looked at about twice as many objects as the last walk of the tree met components (at least
+// this minimum), one walk is cheaper than slotting each in.
 constexpr std::size_t kMaxSlottedJoins = 32;
+constexpr std::size_t kMinSlotSearchBudget = 256;
 } // namespace
 
 Runtime::Runtime(ProjectSettings settings)
@@ -232,9 +234,11 @@ void Runtime::freeBatch(const std::vector<Dying>& due) {
       continue;
     }
     lists.push_back(obj.parent_ ? &obj.parent_->children_ : &obj.scene_->roots_);
+    // Now, not after the loop: a component of this object may be freed alone further down.
+    gone.clear();
     collectComponents(obj, gone);
+    componentsLeaving(gone);
   }
-  componentsLeaving(gone);
   std::sort(lists.begin(), lists.end());
   lists.erase(std::unique(lists.begin(), lists.end()), lists.end());
   for (auto* list : lists) std::erase_if(*list, [](const auto& o) { return o->freePending_; });
@@ -370,17 +374,19 @@ void Runtime::componentsLeaving(std::vector<Component*>& gone) {
 }
 
 namespace {
-/// The last component of `object`'s subtree, in hierarchy order, that passes `usable`.
-template <class Usable> Component* lastInSubtree(const GameObject& object, const Usable& usable) {
-  for (std::size_t i = object.childCount(); i-- > 0;)
-    if (Component* c = lastInSubtree(object.child(i), usable)) return c;
+/// The last component of `object`'s subtree, in hierarchy order, that passes `usable`. Each
+/// object looked at costs one from `budget`; past zero the search stops with null.
+template <class Usable> Component* lastInSubtree(const GameObject& object, const Usable& usable, int& budget) {
+  if (--budget < 0) return nullptr;
+  for (std::size_t i = object.childCount(); i-- > 0 && budget >= 0;)
+    if (Component* c = lastInSubtree(object.child(i), usable, budget)) return c;
   for (std::size_t i = object.componentCount(); i-- > 0;)
     if (usable(object.componentAt(i))) return &object.componentAt(i);
   return nullptr;
 }
 } // namespace
 
-Component* Runtime::listedBefore(const Component& c, std::uint8_t hook) const {
+Component* Runtime::listedBefore(const Component& c, std::uint8_t hook, int& budget) const {
   // Destroyed components are never called, so where they sit does not matter; skipping them
   // also skips joined ones that were destroyed before they were slotted in.
   auto usable = [hook](const Component& x) {
@@ -396,16 +402,16 @@ Component* Runtime::listedBefore(const Component& c, std::uint8_t hook) const {
   for (;;) {
     const auto& siblings = node->parent_ ? node->parent_->children_ : node->scene_->roots_;
     auto at = std::find_if(siblings.rbegin(), siblings.rend(), [&](const auto& p) { return p.get() == node; });
-    for (auto it = at == siblings.rend() ? at : std::next(at); it != siblings.rend(); ++it)
-      if (Component* found = lastInSubtree(**it, usable)) return found;
-    if (!node->parent_) break;
+    for (auto it = at == siblings.rend() ? at : std::next(at); it != siblings.rend() && budget >= 0; ++it)
+      if (Component* found = lastInSubtree(**it, usable, budget)) return found;
+    if (!node->parent_ || budget < 0) break;
     node = node->parent_;
     for (auto it = node->components_.rbegin(); it != node->components_.rend(); ++it)
       if (usable(**it)) return it->get();
   }
   if (node->scene_ == active_.get())
-    for (auto it = kept_->roots_.rbegin(); it != kept_->roots_.rend(); ++it)
-      if (Component* found = lastInSubtree(**it, usable)) return found;
+    for (auto it = kept_->roots_.rbegin(); it != kept_->roots_.rend() && budget >= 0; ++it)
+      if (Component* found = lastInSubtree(**it, usable, budget)) return found;
   return nullptr;
 }
 
@@ -414,6 +420,7 @@ bool Runtime::slotInJoined() {
   batch.swap(joined_);
   // One at a time in the order they joined; those not slotted in yet are skipped as neighbours,
   // so each lands after whatever precedes it among those already in.
+  int budget = static_cast<int>(std::min<std::size_t>(std::max(kMinSlotSearchBudget, 2 * lastWalkSize_), 1 << 30));
   for (Component* c : batch) {
     c->joinPending_ = false;
     if (c->isDestroyed()) continue;
@@ -421,16 +428,14 @@ bool Runtime::slotInJoined() {
                               std::pair{Component::LateUpdateHook, &lateUpdateOrder_},
                               std::pair{Component::GUIHook, &guiOrder_}}) {
       if (!(c->frameHooks_ & hook)) continue;
-      auto at = list->begin();
-      if (Component* before = listedBefore(*c, hook)) {
-        at = std::find(list->begin(), list->end(), before);
-        if (at == list->end()) {
-          for (Component* rest : batch) rest->joinPending_ = false;
-          return false; // the lists disagree with the tree: walk it instead
-        }
-        ++at;
+      Component* before = listedBefore(*c, hook, budget);
+      auto at = before ? std::find(list->begin(), list->end(), before) : list->begin();
+      if (budget < 0 || (before && at == list->end())) {
+        // Too far to look, or (never expected) the lists disagree with the tree: walk it.
+        for (Component* rest : batch) rest->joinPending_ = false;
+        return false;
       }
-      list->insert(at, c);
+      list->insert(before ? std::next(at) : at, c);
     }
   }
   return true;
@@ -445,6 +450,7 @@ void Runtime::rebuildOrder() {
   for (Component* c : joined_) c->joinPending_ = false;
   joined_.clear();
   collectOrder(scratch_);
+  lastWalkSize_ = scratch_.size();
   updateOrder_.clear();
   lateUpdateOrder_.clear();
   guiOrder_.clear();

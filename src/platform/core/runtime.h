@@ -135,8 +135,9 @@ private:
   void rebuildOrder();
   bool slotInJoined();
   /// The component nearest before `c` in hierarchy order that the list of `hook` holds (live,
-  /// already slotted in), or null if none.
-  Component* listedBefore(const Component& c, std::uint8_t hook) const;
+  /// already slotted in), or null if none. Spends `budget` per object looked at (below zero:
+  /// gave up).
+  Component* listedBefore(const Component& c, std::uint8_t hook, int& budget) const;
   void collectOrder(const GameObject& object, std::vector<Component*>& out) const;
   void collectOrder(std::vector<Component*>& out) const;
   void callGUI(const std::vector<Component*>& list);
@@ -169,6 +170,7 @@ private:
   std::vector<Component*> updateOrder_, lateUpdateOrder_, guiOrder_;
   std::vector<Component*> scratch_;              // a whole-tree walk, reused
   std::vector<Component*> joined_;               // in the tree, not yet in the lists
+  std::size_t lastWalkSize_ = 0;                 // components met by the last walk of the tree
   bool orderDirty_ = true;                       // the lists need a refresh
   bool orderRebuild_ = true;                     // ... from the tree
   std::uint64_t structureVersion_ = 0;
