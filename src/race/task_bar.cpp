@@ -33,16 +33,18 @@ void TaskBar::setParams(int gold_, int score_, float time_) {
 }
 
 void TaskBar::LateUpdate() {
-  auto write = [](std::optional<BitmapFont>& font, std::string& shown, std::string text) {
-    // Rebuilding unchanged glyphs every frame would only churn objects; the picture is the same.
-    if (!font || (text == shown && font->fontObject())) return;
-    font->setText(text, 0, 0, "GUI", "GUI");
-    shown = std::move(text);
+  // Compared as numbers: most frames change the time only, and nothing else needs its text.
+  auto unchanged = [](const std::optional<BitmapFont>& font, auto& shown, auto value) {
+    if (!font || (value == shown && font->fontObject())) return true;
+    shown = value;
+    return false;
   };
-  write(rankFont, shownRank_, std::to_string(getRankPlayer()));
-  write(fontTime, shownTime_, formatTime(time));
-  write(fontGold, shownGold_, std::to_string(gold));
-  write(fontScore, shownScore_, std::to_string(score));
+  if (!unchanged(rankFont, shownRank_, getRankPlayer()))
+    rankFont->setText(std::to_string(shownRank_), 0, 0, "GUI", "GUI");
+  if (!unchanged(fontTime, shownHundredths_, std::trunc(time * 100.0f)))
+    fontTime->setText(formatTime(time), 0, 0, "GUI", "GUI");
+  if (!unchanged(fontGold, shownGold_, gold)) fontGold->setText(std::to_string(gold), 0, 0, "GUI", "GUI");
+  if (!unchanged(fontScore, shownScore_, score)) fontScore->setText(std::to_string(score), 0, 0, "GUI", "GUI");
 }
 
 } // namespace GamePlay

@@ -37,8 +37,9 @@ protected:
   void LateUpdate() override;
 
 private:
-  // The glyph objects are rebuilt only when a text changes.
-  std::string shownRank_, shownGold_, shownTime_, shownScore_;
+  // The glyphs are rewritten only when a figure changes; -1: nothing shown yet.
+  int shownRank_ = -1, shownGold_ = -1, shownScore_ = -1;
+  float shownHundredths_ = -1; // the time as truncated hundredths
 };
 
 } // namespace GamePlay

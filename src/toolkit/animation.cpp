@@ -41,5 +41,7 @@ void Animation::Update() {
 
 void Animation::show() {
   if (currentIndex < 0 || currentIndex >= frame) return;
-  if (auto* renderer = GetComponent<platform::SpriteRenderer>()) renderer->sprite = sprites[currentIndex];
+  platform::SpriteRenderer* renderer = renderer_.get();
+  if (!renderer) renderer_ = renderer = GetComponent<platform::SpriteRenderer>();
+  if (renderer) renderer->sprite = sprites[currentIndex];
 }

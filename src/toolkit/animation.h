@@ -2,7 +2,12 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/object.h"
 #include "platform/render/sprite.h"
+
+namespace platform {
+class SpriteRenderer;
+}
 
 /// Flip-book: shows `sprites` one after another on the object's SpriteRenderer, each for
 /// `durationOneFrame` seconds, optionally destroying the object after one pass.
@@ -30,4 +35,6 @@ protected:
 
 private:
   void show();
+
+  platform::Ref<platform::SpriteRenderer> renderer_; // looked up again only once it is gone
 };

@@ -69,6 +69,15 @@ BitmapFont::BitmapFont(std::string_view pathPNG, std::string_view pathXML, GameO
     }
     if (fits) {
       glyphs->loaded = true;
+      for (const auto& [c, sprite] : glyphs->sprites) {
+        const std::size_t index = glyphs->metrics.size();
+        glyphs->metrics.push_back({sprite, glyphs->rects.at(c).height, glyphs->yoffsets_xadvances.at(c).y});
+        const auto byte = static_cast<unsigned char>(c[0]);
+        if (c.size() == 1 && byte < glyphs->ascii.size())
+          glyphs->ascii[byte] = static_cast<std::int32_t>(index);
+        else
+          glyphs->wide.emplace(c, index);
+      }
     } else {
       glyphs->sprites.clear();
       glyphs->yoffsets_xadvances.clear();
@@ -81,17 +90,38 @@ BitmapFont::BitmapFont(std::string_view pathPNG, std::string_view pathXML, GameO
 BitmapFont::BitmapFont(const BitmapFont& bitmapFont, GameObject* gameObject)
     : glyphs_(bitmapFont.glyphs_), gameObject_(gameObject) {}
 
+const BitmapFont::Metrics* BitmapFont::Glyphs::find(std::string_view c) const {
+  if (c.size() == 1) {
+    const auto byte = static_cast<unsigned char>(c[0]);
+    if (byte >= ascii.size() || ascii[byte] < 0) return nullptr;
+    return &metrics[static_cast<std::size_t>(ascii[byte])];
+  }
+  auto it = wide.find(c);
+  return it == wide.end() ? nullptr : &metrics[it->second];
+}
+
 void BitmapFont::setText(std::string_view text, float kerning, float space) {
   layout(text, kerning, space, nullptr, {}, true);
 }
 
 void BitmapFont::setText(std::string_view text, float kerning, float space, std::string_view layerName,
                          std::string_view sortingLayerName, bool center) {
-  const std::string layer(layerName);
-  layout(text, kerning, space, &layer, sortingLayerName, center);
+  layout(text, kerning, space, &layerName, sortingLayerName, center);
 }
 
-void BitmapFont::layout(std::string_view text, float kerning, float space, const std::string* layerName,
+void BitmapFont::keepLiveGlyphs(const GameObject& container) {
+  std::erase_if(glyphObjects_, [&](const platform::Ref<platform::SpriteRenderer>& g) {
+    return !g || g->gameObject().isDestroyed() || g->gameObject().parent() != &container;
+  });
+}
+
+void BitmapFont::dropGlyphsFrom(std::size_t index) {
+  for (std::size_t i = index; i < glyphObjects_.size(); ++i)
+    if (platform::SpriteRenderer* g = glyphObjects_[i].get()) g->gameObject().runtime().destroy(g->gameObject());
+  if (index < glyphObjects_.size()) glyphObjects_.resize(index);
+}
+
+void BitmapFont::layout(std::string_view text, float kerning, float space, const std::string_view* layerName,
                         std::string_view sortingLayerName, bool center) {
   GameObject* host = gameObject_.get();
   if (!host) {
@@ -101,55 +131,85 @@ void BitmapFont::layout(std::string_view text, float kerning, float space, const
     return;
   }
   platform::Runtime& runtime = host->runtime();
-  if (GameObject* old = fontObject_.get()) runtime.destroy(*old);
-  GameObject* container = runtime.createObject("BitmapFont", host);
-  fontObject_ = container;
+  const bool blank = isBlank(text);
+  GameObject* container = fontObject_.get();
+  if (container) {
+    keepLiveGlyphs(*container);
+    // A text that goes blank takes its container with its glyphs, as a new text would.
+    if (blank && !glyphObjects_.empty()) {
+      runtime.destroy(*container);
+      container = nullptr;
+    }
+  }
+  if (!container) {
+    container = runtime.createObject("BitmapFont", host);
+    fontObject_ = container;
+    glyphObjects_.clear();
+  }
+  // Where a new container would start; the centring below shifts it from there.
+  if (container->transform().localPosition() != Vector3{}) container->transform().setLocalPosition({});
 
   int layer = 0;
   if (layerName) {
     if (auto index = runtime.settings().layerIndex(*layerName)) {
       layer = *index;
     } else {
-      Log::errorOnce("bitmap-font-layer:" + *layerName, "bitmap font text on an unknown object layer \"" +
-                                                            *layerName + "\"; using \"Default\"");
+      const std::string name(*layerName);
+      Log::errorOnce("bitmap-font-layer:" + name,
+                     "bitmap font text on an unknown object layer \"" + name + "\"; using \"Default\"");
     }
-    container->setLayer(layer);
   }
+  container->setLayer(layer);
 
-  if (isBlank(text) || !glyphs_->loaded) return;
+  if (blank || !glyphs_->loaded) return;
 
   const bool bottomOnLine = layerName != nullptr;
+  // Glyphs of the other variant carry its layers; new ones start from the renderer's defaults.
+  if (bottomOnLine != glyphsOnLine_) dropGlyphsFrom(0);
+  glyphsOnLine_ = bottomOnLine;
+
   float pen = 0; // world units
   bool first = true;
+  std::size_t used = 0;
   for (std::size_t at = 0; at < text.size();) {
     const std::size_t n = utf8CharLength(text, at);
-    const std::string c(text.substr(at, n));
+    const std::string_view c = text.substr(at, n);
     at += n;
     // The first character is drawn even when it is a space; later spaces only advance.
     if (!first && c == " ") {
       pen += space / 100;
       continue;
     }
-    const auto sprite = glyphs_->sprites.find(c);
-    if (sprite == glyphs_->sprites.end()) {
-      Log::errorOnce("bitmap-font-glyph:" + glyphs_->tablePath + ":" + c,
-                     "font \"" + glyphs_->tablePath + "\" has no glyph for \"" + c + "\" (" + codePointName(c) +
+    const Metrics* glyph = glyphs_->find(c);
+    if (!glyph) {
+      const std::string name(c);
+      Log::errorOnce("bitmap-font-glyph:" + glyphs_->tablePath + ":" + name,
+                     "font \"" + glyphs_->tablePath + "\" has no glyph for \"" + name + "\" (" + codePointName(c) +
                          ") in the text \"" + std::string(text) + "\"; the character is left out");
       continue;
     }
-    const platform::Rect& rect = glyphs_->rects.at(c);
-    GameObject* glyph = runtime.createObject(c, container);
-    glyph->transform().setLocalPosition({pen, bottomOnLine ? 0.0f : -rect.height / 200, 0});
-    auto* renderer = glyph->AddComponent<platform::SpriteRenderer>();
-    renderer->sprite = sprite->second;
+    platform::SpriteRenderer* renderer = nullptr;
+    if (used < glyphObjects_.size()) {
+      renderer = glyphObjects_[used].get();
+      if (renderer->gameObject().name() != c) renderer->gameObject().setName(std::string(c));
+    } else {
+      GameObject* object = runtime.createObject(std::string(c), container);
+      renderer = object->AddComponent<platform::SpriteRenderer>();
+      glyphObjects_.emplace_back(renderer);
+    }
+    ++used;
+    GameObject& object = renderer->gameObject();
+    object.transform().setLocalPosition({pen, bottomOnLine ? 0.0f : -glyph->height / 200, 0});
+    if (renderer->sprite != glyph->sprite) renderer->sprite = glyph->sprite;
     renderer->color = color_;
     if (bottomOnLine) {
-      glyph->setLayer(layer);
-      renderer->sortingLayerName = std::string(sortingLayerName);
+      object.setLayer(layer);
+      if (renderer->sortingLayerName != sortingLayerName) renderer->sortingLayerName.assign(sortingLayerName);
     }
-    pen += kerning / 100 + glyphs_->yoffsets_xadvances.at(c).y / 100;
+    pen += kerning / 100 + glyph->advance / 100;
     first = false;
   }
+  dropGlyphsFrom(used);
   width = pen;
   if (center) container->transform().setLocalPosition(container->transform().localPosition() - Vector3{pen / 2, 0, 0});
 }
@@ -163,4 +223,5 @@ void BitmapFont::removeChildren() {
   if (!hasChildren) return;
   container->runtime().destroy(*container);
   fontObject_.reset();
+  glyphObjects_.clear();
 }

@@ -1,17 +1,25 @@
 #pragma once
+#include <array>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/game_object.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
 #include "platform/render/sprite.h"
 
+namespace platform {
+class SpriteRenderer;
+}
+
 /// Text drawn with a bitmap font: one child sprite object per character under a container
 /// object ("BitmapFont") attached to a host object. The glyphs come from a font texture and
-/// its XML glyph table (resource path of the texture followed by "_xml").
+/// its XML glyph table (resource path of the texture followed by "_xml"). A new text rewrites
+/// the glyph objects it already has and makes or destroys only the difference in count.
 ///
 /// Units: glyph tables are in the texture's logical pixels; kerning and space are pixels too;
 /// glyph positions and `width` are world units (100 pixels per unit).
@@ -48,7 +56,8 @@ public:
   const OffsetAdvanceMap& getOAs() const { return glyphs_->yoffsets_xadvances; }
   const RectMap& getRects() const { return glyphs_->rects; }
 
-  /// Destroys the container and every glyph in it, if it holds any glyph.
+  /// Destroys the container and every glyph in it, if it holds any glyph. The next text
+  /// builds a new container.
   void removeChildren();
 
   /// True when the texture and the glyph table loaded.
@@ -61,18 +70,37 @@ public:
   float width = 0;
 
 private:
+  /// What a layout needs of one glyph, in pixels.
+  struct Metrics {
+    platform::SpritePtr sprite;
+    float height = 0;
+    float advance = 0;
+  };
   struct Glyphs {
     SpriteMap sprites;
     OffsetAdvanceMap yoffsets_xadvances;
     RectMap rects;
+    // The same glyphs for layout: by byte for one-byte characters, by text for the others.
+    std::vector<Metrics> metrics;
+    std::array<std::int32_t, 128> ascii; // index into `metrics`, -1 for none
+    std::map<std::string, std::size_t, std::less<>> wide;
     std::string tablePath; // for messages
     bool loaded = false;
+
+    Glyphs() { ascii.fill(-1); }
+    const Metrics* find(std::string_view c) const;
   };
-  void layout(std::string_view text, float kerning, float space, const std::string* layerName,
+  void layout(std::string_view text, float kerning, float space, const std::string_view* layerName,
               std::string_view sortingLayerName, bool center);
+  /// The glyph objects still alive under `container`, in order; the others are forgotten.
+  void keepLiveGlyphs(const platform::GameObject& container);
+  void dropGlyphsFrom(std::size_t index);
 
   std::shared_ptr<const Glyphs> glyphs_; // shared by copies, never changed after loading
   platform::Ref<platform::GameObject> gameObject_;
   platform::Ref<platform::GameObject> fontObject_;
+  // The container's glyph objects in text order, and which layout variant made them.
+  std::vector<platform::Ref<platform::SpriteRenderer>> glyphObjects_;
+  bool glyphsOnLine_ = false;
   platform::Color color_;
 };

@@ -29,6 +29,24 @@ private:
 };
 CD_REGISTER_COMPONENT(GoldListener, "TestGoldListener");
 
+/// The same pair written as the screens write it: a fresh binding to subscribe and another to
+/// unsubscribe.
+class FreshBindingListener : public platform::Component {
+public:
+  int refreshes = 0;
+
+protected:
+  void OnEnable() override {
+    EventManager::StartListening(Events::UPDATE_GOLD, Callback::bind(this, &FreshBindingListener::refresh));
+  }
+  void OnDisable() override {
+    EventManager::StopListening(Events::UPDATE_GOLD, Callback::bind(this, &FreshBindingListener::refresh));
+  }
+
+private:
+  void refresh() { ++refreshes; }
+};
+
 class EventManagerTest : public testing::Test {
 protected:
   void SetUp() override { platform::Resources::setRoots({CD_TEST_DATA_DIR}); }
@@ -126,6 +144,28 @@ TEST_F(EventManagerTest, UnknownNamesAndMissingBusDoNothing) {
   EventManager::TriggerEvent("NeverRegistered");
   EventManager::StopListening("NeverRegistered", listener);
   EXPECT_EQ(calls, 0);
+}
+
+TEST_F(EventManagerTest, FreshBindingUnsubscribesItsOwnScreenOnly) {
+  ASSERT_TRUE(driver.loadScene("BusScene"));
+  auto* left = driver.runtime().createObject("Left")->AddComponent<FreshBindingListener>();
+  auto* right = driver.runtime().createObject("Right")->AddComponent<FreshBindingListener>();
+  EventManager::TriggerEvent(Events::UPDATE_GOLD);
+  ASSERT_EQ(left->refreshes, 1);
+  ASSERT_EQ(right->refreshes, 1);
+
+  left->gameObject().SetActive(false);
+  EventManager::TriggerEvent(Events::UPDATE_GOLD);
+  EXPECT_EQ(left->refreshes, 1) << "expected the disabled screen to have unsubscribed";
+  EXPECT_EQ(right->refreshes, 2) << "expected the other screen to keep listening";
+  EXPECT_EQ(EventManager::eventManager->eventDictionary->at(Events::UPDATE_GOLD).listenerCount(), 1u);
+
+  left->gameObject().SetActive(true);
+  left->gameObject().SetActive(false);
+  left->gameObject().SetActive(true);
+  EventManager::TriggerEvent(Events::UPDATE_GOLD);
+  EXPECT_EQ(left->refreshes, 2) << "expected one registration after enable, disable, enable";
+  EXPECT_EQ(right->refreshes, 3);
 }
 
 } // namespace

@@ -136,4 +136,80 @@ TEST_F(Events, BoundCallbackStopsOnceItsComponentAloneIsDestroyed) {
   EXPECT_EQ(obj->componentCount(), 0u);
 }
 
+class Greeter final : public Component {
+public:
+  int hellos = 0, byes = 0;
+  void hello() { ++hellos; }
+  void bye() { ++byes; }
+};
+
+TEST_F(Events, BoundMembersAreEqualByTargetAndMethod) {
+  Runtime rt;
+  auto* first = rt.createObject("First")->AddComponent<Greeter>();
+  auto* second = rt.createObject("Second")->AddComponent<Greeter>();
+  const Callback lambda = say("a");
+  struct Case {
+    const char* name;
+    Callback a, b;
+    bool equal;
+  };
+  const std::vector<Case> cases{
+      {"same target and method, bound twice", Callback::bind(first, &Greeter::hello),
+       Callback::bind(first, &Greeter::hello), true},
+      {"same target, other method", Callback::bind(first, &Greeter::hello), Callback::bind(first, &Greeter::bye), false},
+      {"other target, same method", Callback::bind(first, &Greeter::hello), Callback::bind(second, &Greeter::hello),
+       false},
+      {"a lambda and its copy", lambda, Callback(lambda), true},
+      {"two lambdas doing the same", say("a"), say("a"), false},
+      {"a binding and a lambda calling the same", Callback::bind(first, &Greeter::hello),
+       Callback([first] { first->hello(); }), false},
+      {"two empty callbacks", Callback(), Callback(), true},
+      {"empty and bound", Callback(), Callback::bind(first, &Greeter::hello), false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.a == c.b, c.equal) << c.name << ": expected " << (c.equal ? "equal" : "different");
+    EXPECT_EQ(c.b == c.a, c.equal) << c.name << " (reversed)";
+  }
+}
+
+TEST_F(Events, FreshBindingRemovesItsTargetsLatestRegistrationOnly) {
+  Runtime rt;
+  auto* first = rt.createObject("First")->AddComponent<Greeter>();
+  auto* second = rt.createObject("Second")->AddComponent<Greeter>();
+  Event e;
+  e.AddListener(Callback::bind(first, &Greeter::hello));
+  e.AddListener(Callback::bind(second, &Greeter::hello));
+  e.AddListener(Callback::bind(first, &Greeter::bye));
+  e.AddListener(Callback::bind(first, &Greeter::hello));
+
+  e.RemoveListener(Callback::bind(first, &Greeter::hello));
+  e.Invoke();
+  EXPECT_EQ(first->hellos, 1) << "one of first's two hello registrations should remain";
+  EXPECT_EQ(first->byes, 1);
+  EXPECT_EQ(second->hellos, 1) << "another object's binding of the same method is not removed";
+  EXPECT_EQ(e.listenerCount(), 3u);
+
+  e.RemoveListener(Callback::bind(first, &Greeter::hello));
+  e.RemoveListener(Callback::bind(first, &Greeter::bye));
+  e.RemoveListener(Callback::bind(first, &Greeter::hello)); // nothing left of first's: no effect
+  ASSERT_EQ(e.listenerCount(), 1u);
+  e.Invoke();
+  EXPECT_EQ(second->hellos, 2);
+  EXPECT_EQ(first->hellos, 1);
+}
+
+TEST_F(Events, BindingsOfTwoDestroyedTargetsStayDifferent) {
+  Runtime rt;
+  auto* first = rt.createObject("First")->AddComponent<Greeter>();
+  auto* second = rt.createObject("Second")->AddComponent<Greeter>();
+  const Callback a = Callback::bind(first, &Greeter::hello);
+  const Callback b = Callback::bind(second, &Greeter::hello);
+  const Callback againA = Callback::bind(first, &Greeter::hello);
+  rt.destroy(first->gameObject());
+  rt.destroy(second->gameObject());
+  rt.frame(1.0f / 60);
+  EXPECT_FALSE(a == b) << "two dead targets are still two objects";
+  EXPECT_TRUE(a == againA);
+}
+
 } // namespace

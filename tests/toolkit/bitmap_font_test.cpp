@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iomanip>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -216,6 +218,83 @@ TEST_F(BitmapFontTest, TwoLabelsFromOneFontDrawIndependently) {
   EXPECT_EQ(namesOf(glyphsOf(second->font()->fontObject())), (std::vector<std::string>{"A", "B"}));
   EXPECT_NEAR(second->font()->fontObject()->transform().localPosition().x, -0.24f, 1e-6);
   EXPECT_EQ(second->font()->fontObject()->layer(), *rt.settings().layerIndex("GUI"));
+}
+
+/// Everything a layout shows: per glyph its name, picture, place, layers and tint; then the
+/// container's place and layer and the width.
+std::string describe(const BitmapFont& f) {
+  std::ostringstream out;
+  out << std::setprecision(9);
+  const GameObject* container = f.fontObject();
+  if (!container) return "no container";
+  for (const GameObject* g : glyphsOf(container)) {
+    const auto* r = g->GetComponent<SpriteRenderer>();
+    out << g->name() << " sprite " << (r ? r->sprite.get() : nullptr) << " at " << g->transform().localPosition().x
+        << "," << g->transform().localPosition().y << " layer " << g->layer() << " sorting "
+        << (r ? r->sortingLayerName : "-") << " tint " << (r ? r->color.g : -1) << "; ";
+  }
+  out << "container at " << container->transform().localPosition().x << " layer " << container->layer()
+      << " width " << f.width;
+  return out.str();
+}
+
+TEST_F(BitmapFontTest, TextChangingEveryFrameRewritesItsGlyphObjects) {
+  const BitmapFont shared("Fonts/glyphs", "Fonts/glyphs_xml", nullptr);
+  auto* label = rt.createObject("Time")->AddComponent<Label>();
+  label->setFont(shared);
+  label->setText("12", -1, 0, true);
+  rt.frame(kFrame);
+  std::uint64_t version = rt.structureVersion();
+  const Ref<GameObject> container(label->font()->fontObject());
+  const auto firstGlyphs = glyphsOf(label->font()->fontObject());
+
+  for (const char* text : {"21", "AB", "B1", "é2", "&A", "12"}) {
+    SCOPED_TRACE(text);
+    label->setText(text, -1, 0, true);
+    rt.frame(kFrame);
+    EXPECT_EQ(rt.structureVersion(), version) << "expected no object made or destroyed for a text of as many glyphs";
+    EXPECT_EQ(label->font()->fontObject(), container.get()) << "expected the same container";
+    EXPECT_EQ(glyphsOf(label->font()->fontObject()), firstGlyphs) << "expected the same glyph objects";
+    BitmapFont fresh(shared, rt.createObject("Fresh"));
+    fresh.setText(text, -1, 0, "GUI", "GUI", true);
+    EXPECT_EQ(describe(*label->font()), describe(fresh));
+    version = rt.structureVersion(); // the fresh font's objects
+  }
+}
+
+TEST_F(BitmapFontTest, RewrittenTextLooksLikeAFreshOne) {
+  // Each step is laid out over the one before and compared with a new font given only it.
+  struct Step {
+    const char* text;
+    bool onLine; // variant B
+    bool center;
+    platform::Color color;
+  };
+  const platform::Color white{}, yellow{1, 0.92f, 0.016f, 1};
+  const Step steps[] = {
+      {"12", true, false, white},    {"1", true, true, white},     {"A B 1", true, false, yellow},
+      {" A  B", true, false, white}, {"é1", true, true, white},    {"12", false, true, white},
+      {"AB1", false, true, yellow},  {"2", true, false, white},    {"   ", true, false, white},
+      {"21", true, true, white},     {"1Q2", true, false, white},  {"", false, true, white},
+      {"", false, true, white},      {"B", false, true, white},
+  };
+  BitmapFont reused = font();
+  int index = 0;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(std::to_string(index++) + ": \"" + step.text + "\"" + (step.onLine ? " on line" : " plain"));
+    BitmapFont fresh = BitmapFont(reused, rt.createObject("Fresh"));
+    for (BitmapFont* f : {&reused, &fresh}) {
+      f->setColor(step.color);
+      if (step.onLine)
+        f->setText(step.text, -1, 15, "GUI", "GUI", step.center);
+      else
+        f->setText(step.text, -1, 15);
+    }
+    fresh.width = reused.width; // a blank text keeps the width it had
+    EXPECT_EQ(describe(reused), describe(fresh));
+    rt.frame(kFrame);
+    EXPECT_EQ(describe(reused), describe(fresh)) << "after the frame that frees what was dropped";
+  }
 }
 
 TEST_F(BitmapFontTest, MissingCharacterIsLeftOutAndLoggedOnce) {

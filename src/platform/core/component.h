@@ -1,4 +1,8 @@
 #pragma once
+#include <cstdint>
+#include <memory>
+#include <type_traits>
+
 #include "platform/core/object.h"
 
 namespace platform {
@@ -26,6 +30,17 @@ public:
 
   /// Registered type name ("Camera", "GamePlay.GameScreen"), or "" for unregistered types.
   const char* typeName() const;
+
+  /// The per-frame hooks a type overrides: the runtime lists only those for each frame.
+  enum FrameHook : std::uint8_t { UpdateHook = 1, LateUpdateHook = 2, GUIHook = 4, AllFrameHooks = 7 };
+  template <class T> static constexpr std::uint8_t frameHooksOf();
+  /// A new T that knows which frame hooks it overrides (AddComponent and the registry use it).
+  template <class T> static std::unique_ptr<T> make() {
+    auto c = std::make_unique<T>();
+    c->frameHooks_ = frameHooksOf<T>();
+    return c;
+  }
+  std::uint8_t frameHooks() const { return frameHooks_; }
 
 protected:
   virtual void Awake() {}
@@ -55,6 +70,23 @@ private:
   bool started_ = false;
   bool startQueued_ = false;
   bool destroyDelivered_ = false;
+  std::uint8_t frameHooks_ = AllFrameHooks; // a type made some other way is assumed to use all
+  bool joinPending_ = false;                 // in the tree, waiting to join the runtime's frame lists
 };
+
+// `&T::Update` names Component::Update (reachable from here) unless T or a base between
+// overrides it; an override that is protected or private is unreachable, which says the same.
+#define CD_OVERRIDES_HOOK(T, hook)                                                                         \
+  [] {                                                                                                    \
+    if constexpr (requires { &T::hook; }) return !std::is_same_v<decltype(&T::hook), void (Component::*)()>; \
+    else return true;                                                                                     \
+  }()
+template <class T> constexpr std::uint8_t Component::frameHooksOf() {
+  static_assert(std::is_base_of_v<Component, T>);
+  return static_cast<std::uint8_t>((CD_OVERRIDES_HOOK(T, Update) ? UpdateHook : 0) |
+                                   (CD_OVERRIDES_HOOK(T, LateUpdate) ? LateUpdateHook : 0) |
+                                   (CD_OVERRIDES_HOOK(T, OnGUI) ? GUIHook : 0));
+}
+#undef CD_OVERRIDES_HOOK
 
 } // namespace platform

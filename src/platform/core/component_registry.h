@@ -74,7 +74,7 @@ template <class T> ComponentTypeBuilder<T> ComponentRegistry::add(std::string na
   ComponentType t;
   t.name = std::move(name);
   t.type = std::type_index(typeid(T));
-  t.create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
+  t.create = [] { return std::unique_ptr<Component>(Component::make<T>()); };
   return ComponentTypeBuilder<T>(insert(std::move(t)));
 }
 

@@ -16,7 +16,8 @@ Component* GameObject::attach(std::unique_ptr<Component> component) {
   Component* c = component.get();
   c->owner_ = this;
   components_.push_back(std::move(component));
-  runtime_->structureChanged();
+  runtime_->objectsChanged();
+  if (scene_) runtime_->componentJoined(*c);
   if (activeInHierarchy_) runtime_->syncComponent(*c);
   return c;
 }

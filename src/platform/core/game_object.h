@@ -88,7 +88,7 @@ private:
 
 template <class T> T* GameObject::AddComponent() {
   static_assert(std::is_base_of_v<Component, T>);
-  return static_cast<T*>(attach(std::make_unique<T>()));
+  return static_cast<T*>(attach(Component::make<T>()));
 }
 
 template <class T> T* GameObject::GetComponent() const {

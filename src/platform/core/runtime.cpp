@@ -15,6 +15,11 @@ std::vector<Runtime*>& liveRuntimes() {
   return live;
 }
 constexpr int kMaxFixedStepsPerFrame = 8; // past this a slow frame drops physics time
+// Past this many components joining between two frames, or once finding their places has
+// looked at about twice as many objects as the last walk of the tree met components (at least
+// this minimum), one walk is cheaper than slotting each in.
+constexpr std::size_t kMaxSlottedJoins = 32;
+constexpr std::size_t kMinSlotSearchBudget = 256;
 } // namespace
 
 Runtime::Runtime(ProjectSettings settings)
@@ -58,7 +63,8 @@ GameObject* Runtime::adopt(std::unique_ptr<GameObject> detached, GameObject* par
     active_->roots_.push_back(std::move(detached));
   }
   obj->transform_.markDirty();
-  structureChanged();
+  objectsChanged();
+  componentsJoined(*obj);
   obj->refreshActive(parent ? parent->activeInHierarchy_ : true);
   return obj;
 }
@@ -145,7 +151,7 @@ void Runtime::destroy(GameObject& object, float delaySeconds) {
   }
   markTreeDestroyed(object);
   dying_.push_back({&object, object.lifeline(), true, -std::numeric_limits<double>::infinity()});
-  structureChanged();
+  objectsChanged(); // the frame lists skip destroyed components until they are freed
 }
 
 void Runtime::destroy(Component& component, float delaySeconds) {
@@ -153,7 +159,7 @@ void Runtime::destroy(Component& component, float delaySeconds) {
   const double due = delaySeconds > 0 ? gameTime_ + delaySeconds : -std::numeric_limits<double>::infinity();
   if (delaySeconds <= 0) component.markDestroyed();
   dying_.push_back({&component, component.lifeline(), false, due});
-  structureChanged();
+  objectsChanged();
 }
 
 void Runtime::markTreeDestroyed(GameObject& object) {
@@ -209,6 +215,7 @@ void Runtime::processDestruction(bool all) {
 void Runtime::freeBatch(const std::vector<Dying>& due) {
   // One pass per sibling list instead of a search per object: freeing 10,000 roots stays linear.
   std::vector<std::vector<std::unique_ptr<GameObject>>*> lists;
+  std::vector<Component*> gone;
   for (const Dying& d : due)
     if (d.life->exists && d.isObject) static_cast<GameObject*>(d.target)->freePending_ = true;
   for (const Dying& d : due) {
@@ -227,28 +234,40 @@ void Runtime::freeBatch(const std::vector<Dying>& due) {
       continue;
     }
     lists.push_back(obj.parent_ ? &obj.parent_->children_ : &obj.scene_->roots_);
+    // Now, not after the loop: a component of this object may be freed alone further down.
+    gone.clear();
+    collectComponents(obj, gone);
+    componentsLeaving(gone);
   }
   std::sort(lists.begin(), lists.end());
   lists.erase(std::unique(lists.begin(), lists.end()), lists.end());
   for (auto* list : lists) std::erase_if(*list, [](const auto& o) { return o->freePending_; });
-  structureChanged();
+  objectsChanged();
 }
 
 void Runtime::freeComponent(Component& component) {
   auto& list = component.owner_->components_;
   auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &component; });
-  if (it != list.end()) list.erase(it);
-  structureChanged();
+  if (it == list.end()) return;
+  std::vector<Component*> gone{&component};
+  componentsLeaving(gone);
+  list.erase(it);
+  objectsChanged();
 }
 
 void Runtime::destroyScene(Scene& scene) {
   for (int round = 0; round < 8 && !scene.roots_.empty(); ++round) {
     for (auto& root : scene.roots_) markTreeDestroyed(*root);
     for (std::size_t i = 0; i < scene.roots_.size(); ++i) deliverTeardown(*scene.roots_[i]);
+    std::erase_if(joined_, [&](const Component* c) { return c->owner_->scene_ == &scene; });
     std::vector<std::unique_ptr<GameObject>> doomed;
     doomed.swap(scene.roots_);
     doomed.clear();
   }
+  // The lists held this scene's components too; they are walked again before any use.
+  updateOrder_.clear();
+  lateUpdateOrder_.clear();
+  guiOrder_.clear();
   structureChanged();
 }
 
@@ -303,9 +322,146 @@ void Runtime::collectOrder(std::vector<Component*>& out) const {
     for (auto& root : scene->roots_) collectOrder(*root, out);
 }
 
-void Runtime::rebuildOrder() {
-  collectOrder(order_);
+void Runtime::collectComponents(GameObject& object, std::vector<Component*>& out) const {
+  for (auto& c : object.components_) out.push_back(c.get());
+  for (auto& child : object.children_) collectComponents(*child, out);
+}
+
+void Runtime::componentsJoined(GameObject& object) {
+  for (auto& c : object.components_) componentJoined(*c);
+  for (auto& child : object.children_) componentsJoined(*child);
+}
+
+void Runtime::componentJoined(Component& c) {
+  orderDirty_ = true;
+  if (orderRebuild_ || c.joinPending_) return; // a walk of the tree will find it
+  if (joined_.size() >= kMaxSlottedJoins) {
+    for (Component* j : joined_) j->joinPending_ = false;
+    joined_.clear();
+    orderRebuild_ = true;
+    return;
+  }
+  c.joinPending_ = true;
+  joined_.push_back(&c);
+}
+
+void Runtime::componentsLeaving(std::vector<Component*>& gone) {
+  if (gone.empty()) return;
+  std::uint8_t hooks = 0;
+  for (Component* c : gone) {
+    hooks |= c->frameHooks_;
+    if (c->joinPending_) {
+      c->joinPending_ = false;
+      std::erase(joined_, c);
+    }
+  }
+  if (orderRebuild_) return;
+  // Compared by address only: the memory goes right after this.
+  auto drop = [&](std::vector<Component*>& list, std::uint8_t hook) {
+    if (!(hooks & hook)) return;
+    if (gone.size() <= 8) { // the usual case: an effect or two finishing
+      for (Component* c : gone)
+        if (c->frameHooks_ & hook)
+          if (auto it = std::find(list.begin(), list.end(), c); it != list.end()) list.erase(it);
+      return;
+    }
+    std::erase_if(list, [&](Component* c) { return std::binary_search(gone.begin(), gone.end(), c); });
+  };
+  if (gone.size() > 8) std::sort(gone.begin(), gone.end());
+  drop(updateOrder_, Component::UpdateHook);
+  drop(lateUpdateOrder_, Component::LateUpdateHook);
+  drop(guiOrder_, Component::GUIHook);
+}
+
+namespace {
+/// The last component of `object`'s subtree, in hierarchy order, that passes `usable`. Each
+/// object looked at costs one from `budget`; past zero the search stops with null.
+template <class Usable> Component* lastInSubtree(const GameObject& object, const Usable& usable, int& budget) {
+  if (--budget < 0) return nullptr;
+  for (std::size_t i = object.childCount(); i-- > 0 && budget >= 0;)
+    if (Component* c = lastInSubtree(object.child(i), usable, budget)) return c;
+  for (std::size_t i = object.componentCount(); i-- > 0;)
+    if (usable(object.componentAt(i))) return &object.componentAt(i);
+  return nullptr;
+}
+} // namespace
+
+Component* Runtime::listedBefore(const Component& c, std::uint8_t hook, int& budget) const {
+  // Destroyed components are never called, so where they sit does not matter; skipping them
+  // also skips joined ones that were destroyed before they were slotted in.
+  auto usable = [hook](const Component& x) {
+    return (x.frameHooks_ & hook) && !x.joinPending_ && !x.isDestroyed();
+  };
+  const GameObject* node = c.owner_;
+  const auto& own = node->components_;
+  auto self = std::find_if(own.rbegin(), own.rend(), [&](const auto& p) { return p.get() == &c; });
+  if (self != own.rend())
+    for (auto it = std::next(self); it != own.rend(); ++it)
+      if (usable(**it)) return it->get();
+  // Then back through earlier siblings' subtrees and up through the ancestors' own components.
+  for (;;) {
+    const auto& siblings = node->parent_ ? node->parent_->children_ : node->scene_->roots_;
+    auto at = std::find_if(siblings.rbegin(), siblings.rend(), [&](const auto& p) { return p.get() == node; });
+    for (auto it = at == siblings.rend() ? at : std::next(at); it != siblings.rend() && budget >= 0; ++it)
+      if (Component* found = lastInSubtree(**it, usable, budget)) return found;
+    if (!node->parent_ || budget < 0) break;
+    node = node->parent_;
+    for (auto it = node->components_.rbegin(); it != node->components_.rend(); ++it)
+      if (usable(**it)) return it->get();
+  }
+  if (node->scene_ == active_.get())
+    for (auto it = kept_->roots_.rbegin(); it != kept_->roots_.rend() && budget >= 0; ++it)
+      if (Component* found = lastInSubtree(**it, usable, budget)) return found;
+  return nullptr;
+}
+
+bool Runtime::slotInJoined() {
+  std::vector<Component*> batch;
+  batch.swap(joined_);
+  // One at a time in the order they joined; those not slotted in yet are skipped as neighbours,
+  // so each lands after whatever precedes it among those already in.
+  int budget = static_cast<int>(std::min<std::size_t>(std::max(kMinSlotSearchBudget, 2 * lastWalkSize_), 1 << 30));
+  for (Component* c : batch) {
+    c->joinPending_ = false;
+    if (c->isDestroyed()) continue;
+    for (auto [hook, list] : {std::pair{Component::UpdateHook, &updateOrder_},
+                              std::pair{Component::LateUpdateHook, &lateUpdateOrder_},
+                              std::pair{Component::GUIHook, &guiOrder_}}) {
+      if (!(c->frameHooks_ & hook)) continue;
+      Component* before = listedBefore(*c, hook, budget);
+      auto at = before ? std::find(list->begin(), list->end(), before) : list->begin();
+      if (budget < 0 || (before && at == list->end())) {
+        // Too far to look, or (never expected) the lists disagree with the tree: walk it.
+        for (Component* rest : batch) rest->joinPending_ = false;
+        return false;
+      }
+      list->insert(before ? std::next(at) : at, c);
+    }
+  }
+  return true;
+}
+
+void Runtime::refreshOrder() {
+  if (orderRebuild_ || (!joined_.empty() && !slotInJoined())) rebuildOrder();
   orderDirty_ = false;
+}
+
+void Runtime::rebuildOrder() {
+  for (Component* c : joined_) c->joinPending_ = false;
+  joined_.clear();
+  collectOrder(scratch_);
+  lastWalkSize_ = scratch_.size();
+  updateOrder_.clear();
+  lateUpdateOrder_.clear();
+  guiOrder_.clear();
+  for (Component* c : scratch_) {
+    const std::uint8_t hooks = c->frameHooks_;
+    if (hooks & Component::UpdateHook) updateOrder_.push_back(c);
+    if (hooks & Component::LateUpdateHook) lateUpdateOrder_.push_back(c);
+    if (hooks & Component::GUIHook) guiOrder_.push_back(c);
+  }
+  orderDirty_ = orderRebuild_ = false;
+  ++orderBuildCount_;
 }
 
 void Runtime::frame(float deltaSeconds) {
@@ -340,18 +496,14 @@ void Runtime::frame(float deltaSeconds) {
       hooks_.afterFixedSteps(std::clamp(fixedAccumulator_ / Time::fixedDeltaTime_, 0.0f, 1.0f));
   }
 
-  if (orderDirty_) rebuildOrder();
-  // Deletion waits for the end of the frame, so these pointers stay valid; state is re-read
-  // per call because earlier updates may disable or destroy later components.
-  const std::size_t n = order_.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    Component* c = order_[i];
+  if (orderDirty_) refreshOrder();
+  // Deletion waits for the end of the frame and the lists are rebuilt only at the next one, so
+  // these pointers stay valid; components made meanwhile are not started yet and miss nothing.
+  // State is re-read per call because earlier updates may disable or destroy later components.
+  for (Component* c : updateOrder_)
     if (c->started_ && c->enableDelivered_ && !c->isDestroyed()) c->Update();
-  }
-  for (std::size_t i = 0; i < n; ++i) {
-    Component* c = order_[i];
+  for (Component* c : lateUpdateOrder_)
     if (c->started_ && c->enableDelivered_ && !c->isDestroyed()) c->LateUpdate();
-  }
 
   if (hooks_.render) hooks_.render();
 
@@ -369,11 +521,24 @@ void Runtime::sendApplicationFocus(bool hasFocus) {
 }
 
 void Runtime::sendGUI() {
-  if (orderDirty_ && !inFrame_) rebuildOrder();
+  if (orderDirty_ && !inFrame_) refreshOrder();
+  // Components that joined during this frame are not started yet: the list is complete for GUI.
+  if (!orderRebuild_) return callGUI(guiOrder_);
+  // Moved during this frame's updates: the frame keeps its lists; draw in the tree's order now.
   std::vector<Component*> snapshot;
   collectOrder(snapshot);
-  for (Component* c : snapshot)
+  ++orderBuildCount_;
+  std::erase_if(snapshot, [](const Component* c) { return !(c->frameHooks_ & Component::GUIHook); });
+  callGUI(snapshot);
+}
+
+void Runtime::callGUI(const std::vector<Component*>& list) {
+  // By index over a fixed count: a GUI hook may add components, never free them.
+  const std::size_t n = list.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Component* c = list[i];
     if (c->started_ && c->enableDelivered_ && !c->isDestroyed()) c->OnGUI();
+  }
 }
 
 // --- static helpers --------------------------------------------------------------------------

@@ -85,6 +85,9 @@ public:
   const ProjectSettings& settings() const { return settings_; }
   /// Changes whenever objects or components are added, removed or reparented.
   std::uint64_t structureVersion() const { return structureVersion_; }
+  /// How many times the frame lists (who gets Update, LateUpdate, OnGUI) were walked from the
+  /// scene tree: only after the structure changed.
+  std::uint64_t orderBuildCount() const { return orderBuildCount_; }
 
   /// The runtime's T, made with T(Runtime&) on first use; it outlives every scene object.
   template <class T> T& service() {
@@ -108,17 +111,36 @@ private:
     double dueTime;                              // seconds of game time
   };
 
+  /// The tree changed in a way that moves components in the frame order (reparenting, moving
+  /// between scenes, a scene load): the lists are walked again from the tree.
   void structureChanged() {
-    orderDirty_ = true;
+    orderRebuild_ = orderDirty_ = true;
     ++structureVersion_;
   }
+  /// Objects came or went without components: the frame lists stay as they are.
+  void objectsChanged() { ++structureVersion_; }
+  /// The components of `object`'s subtree joined the tree (adopted with it).
+  void componentsJoined(GameObject& object);
+  /// `c` joined the tree: it is slotted into the frame lists at the next refresh.
+  void componentJoined(Component& c);
+  /// These components are about to be freed (with their objects or alone).
+  void componentsLeaving(std::vector<Component*>& gone);
+  void collectComponents(GameObject& object, std::vector<Component*>& out) const;
   /// Runs whichever of Awake, OnEnable and OnDisable the component's state now calls for.
   void syncComponent(Component& c);
   void queueStart(Component& c);
   void runPendingStarts();
+  /// Brings the frame lists up to date: slots in joined components, or walks the tree again.
+  void refreshOrder();
   void rebuildOrder();
+  bool slotInJoined();
+  /// The component nearest before `c` in hierarchy order that the list of `hook` holds (live,
+  /// already slotted in), or null if none. Spends `budget` per object looked at (below zero:
+  /// gave up).
+  Component* listedBefore(const Component& c, std::uint8_t hook, int& budget) const;
   void collectOrder(const GameObject& object, std::vector<Component*>& out) const;
   void collectOrder(std::vector<Component*>& out) const;
+  void callGUI(const std::vector<Component*>& list);
   void processDestruction(bool all);
   void freeBatch(const std::vector<Dying>& due);
   void freeComponent(Component& component);
@@ -143,9 +165,16 @@ private:
   bool inFrame_ = false;
   std::vector<Ref<Component>> pendingStarts_;
   std::vector<Dying> dying_;
-  std::vector<Component*> order_;                // hierarchy order; rebuilt when dirty
-  bool orderDirty_ = true;
+  // Hierarchy order, each list holding only the components whose type overrides its hook;
+  // rebuilt when the structure changed.
+  std::vector<Component*> updateOrder_, lateUpdateOrder_, guiOrder_;
+  std::vector<Component*> scratch_;              // a whole-tree walk, reused
+  std::vector<Component*> joined_;               // in the tree, not yet in the lists
+  std::size_t lastWalkSize_ = 0;                 // components met by the last walk of the tree
+  bool orderDirty_ = true;                       // the lists need a refresh
+  bool orderRebuild_ = true;                     // ... from the tree
   std::uint64_t structureVersion_ = 0;
+  std::uint64_t orderBuildCount_ = 0;
 };
 
 template <class T> T* Runtime::findIn(const GameObject& object) {
