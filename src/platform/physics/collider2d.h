@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "platform/core/component.h"
@@ -17,6 +18,8 @@ class PhysicsWorld;
 /// scale; fields may be changed at any time (the shape is rebuilt before the next physics step).
 class Collider2D : public Component {
 public:
+  ~Collider2D() override;
+
   Vector2 offset;              // local units
   bool isTrigger = false;      // reports contacts without blocking
   std::string material;        // a physics material of the project settings; "" = default
@@ -45,19 +48,32 @@ private:
   void release();
   /// Forgets a fixture that its body took with it.
   void dropFixture() { fixture_ = nullptr; }
-  bool needsRebuild() const;
+  /// The fields differ from those the fixture was built from.
+  bool fieldsChanged() const {
+    return shapeChanged() || offset != builtOffset_ || isTrigger != builtTrigger_ || material != builtMaterial_;
+  }
+  /// After the transform changed: the scale or the place on the body differs from the fixture's.
+  bool placementChanged() const;
+  /// The nearest enabled body above (or on) the object is not the one the fixture is on.
+  bool bodyChanged() const;
   Vector3 relativeToBody() const;
 
+  // What the fixture was built from, to see changes (the first few are read every step).
+  std::uint32_t builtVersion_ = 0; // the transform's version then
+  Vector2 builtOffset_;
+  bool builtTrigger_ = false;
+  bool onBody_ = false;            // built onto a Rigidbody2D's body (body_ was set)
+  int builtLayer_ = 0;
+  int builtGroup_ = 0;
+  std::string builtMaterial_;
+  Vector2 builtScale_;
+  Vector3 builtRelative_;
+  Vector3 staticPose_;             // world position and z rotation written to the static body
   b2Fixture* fixture_ = nullptr;   // owned by its body; null when not built
   b2Body* ownBody_ = nullptr;      // the static body made for a collider without a Rigidbody2D
   Ref<Rigidbody2D> body_;
-  // What the fixture was built from, to see changes.
-  Vector2 builtOffset_, builtScale_;
-  Vector3 builtRelative_;
-  bool builtTrigger_ = false;
-  std::string builtMaterial_;
-  int builtLayer_ = 0;
-  Vector3 staticPose_;             // world position and z rotation written to the static body
+  PhysicsWorld* world_ = nullptr;  // set while registered with the world
+  int worldIndex_ = -1;            // place in the world's list of colliders
 };
 
 /// Axis-aligned box (before rotation), `size` in local units.
