@@ -199,6 +199,28 @@ void RaceFrameBareBox2D(benchmark::State& state) {
   state.counters["fixtures"] = fixtures;
 }
 
+/// Desert level 3's world (with EXTRA unreachable coins) stepped through the physics layer
+/// (LAYER 1: teleport and rebuild checks, write-back, contacts) or in Box2D alone (LAYER 0), no
+/// game code running: the difference is what the layer costs a step.
+void RaceWorldStep(benchmark::State& state) {
+  RaceSetup setup;
+  BenchRace race(setup.settings, 2, 2, static_cast<int>(state.range(0)));
+  if (!race.screen) return state.SkipWithError("GameScene did not load");
+  PhysicsWorld& world = PhysicsWorld::of(race.driver->runtime());
+  const bool throughLayer = state.range(1) != 0;
+  for (auto _ : state) {
+    if (throughLayer) world.step(1.0f / 60);
+    else world.stepWorldOnly(1.0f / 60);
+  }
+}
+BENCHMARK(RaceWorldStep)
+    ->ArgNames({"EXTRA", "LAYER"})
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({1000, 0})
+    ->Args({1000, 1})
+    ->Unit(benchmark::kMicrosecond);
+
 void RaceMaps(benchmark::internal::Benchmark* b) {
   b->ArgNames({"W", "L", "EXTRA"});
   b->Args({2, 2, 0});

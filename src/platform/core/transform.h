@@ -47,12 +47,12 @@ private:
   const Transform* parentTransform() const;
 
   GameObject* owner_; // the object that owns this transform, never null
+  std::uint32_t version_ = 0; // counts the turns from clean to dirty; next to the owner's layer
   Vector3 localPosition_;
   Vector3 localEuler_;
   Vector3 localScale_{1, 1, 1};
   mutable Affine2D world_;
   mutable bool dirty_ = true; // a dirty node implies dirty descendants
-  std::uint32_t version_ = 0; // counts the turns from clean to dirty
 };
 
 } // namespace platform

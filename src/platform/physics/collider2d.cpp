@@ -111,14 +111,17 @@ void Collider2D::build() {
     if (auto it = mats.find(material); it != mats.end()) mat = it->second;
   }
   fixture_ = makeFixture(*body, centre, rel.z, scale, isTrigger, mat.friction, mat.bounciness);
-  builtOffset_ = offset;
+  builtOffset_ = bits(offset);
   builtScale_ = scale;
   builtRelative_ = rel;
   builtTrigger_ = isTrigger;
   builtMaterial_ = material;
+  builtMaterialSize_ = material.size();
   builtLayer_ = gameObject().layer();
   builtGroup_ = collisionGroup;
-  rememberShape();
+  builtShape_[0] = bits(*shapeA_);
+  builtShape_[1] = bits(*shapeB_);
+  closer_ = onBody_ || !material.empty();
   // The placement was read above (which leaves the transform clean), so a later move bumps this.
   transform().localToWorld();
   builtVersion_ = transform().version();

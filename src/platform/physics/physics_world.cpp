@@ -93,6 +93,7 @@ void PhysicsWorld::remove(Rigidbody2D& body) {
 void PhysicsWorld::add(Collider2D& collider) {
   if (collider.world_) return;
   collider.world_ = this;
+  collider.object_ = &collider.gameObject();
   collider.worldIndex_ = static_cast<int>(colliders_.size());
   colliders_.push_back(&collider);
 }
@@ -198,12 +199,14 @@ void PhysicsWorld::syncBeforeStep() {
   structureVersion_ = runtime_.structureVersion();
   for (std::size_t i = 0; i < colliders_.size(); ++i) {
     Collider2D* c = colliders_[i];
-    const GameObject& o = c->gameObject();
-    const bool moved = o.transform().version() != c->builtVersion_;
+    // The walk is bound by memory: ask for the objects a few colliders ahead.
+    if (i + 8 < colliders_.size()) __builtin_prefetch(&colliders_[i + 8]->object_);
+    if (i + 4 < colliders_.size()) __builtin_prefetch(&colliders_[i + 4]->object_->transform());
+    const GameObject& o = *c->object_;
+    const std::uint32_t version = o.transform().version();
     // The common case, for every collider every step: nothing changed.
-    if (!moved && c->fixture_ && o.layer() == c->builtLayer_ && c->collisionGroup == c->builtGroup_ &&
-        !c->fieldsChanged() && !(c->onBody_ && !c->body_))
-      continue;
+    if (c->untouched(version, o.layer()) && (!c->closer_ || !c->closerLook())) continue;
+    const bool moved = version != c->builtVersion_;
     if (c->isDestroyed()) continue; // its fixture goes at the end of the frame
     if (!c->fixture_ || c->fieldsChanged() || (c->onBody_ && !c->body_) || (moved && c->placementChanged()) ||
         (moved && restructured && c->bodyChanged())) {
