@@ -199,9 +199,6 @@ void PhysicsWorld::syncBeforeStep() {
   structureVersion_ = runtime_.structureVersion();
   for (std::size_t i = 0; i < colliders_.size(); ++i) {
     Collider2D* c = colliders_[i];
-    // The walk is bound by memory: ask for the objects a few colliders ahead.
-    if (i + 8 < colliders_.size()) __builtin_prefetch(&colliders_[i + 8]->object_);
-    if (i + 4 < colliders_.size()) __builtin_prefetch(&colliders_[i + 4]->object_->transform());
     const GameObject& o = *c->object_;
     const std::uint32_t version = o.transform().version();
     // The common case, for every collider every step: nothing changed.
