@@ -122,7 +122,9 @@ void Animal::setRunning(bool running) {
   isRunning = running;
   runningSet_ = true;
   if (platform::Animator* anim = animator()) anim->setEnabled(running);
-  if (animalBody) animalBody->setSimulated(running);
+  // Frozen, not taken out of the world: the body keeps its contacts, so resuming on a booster or
+  // a spring does not take it a second time, and it goes on with the velocity it had.
+  if (animalBody) animalBody->setFrozen(!running);
 }
 
 void Animal::setStand(bool isStand, float time, const std::string& state_key) {

@@ -84,7 +84,7 @@ void AutoPlayer::Update() {
   auto* body = player ? player->GetComponent<platform::Rigidbody2D>() : nullptr;
   if (!animal || !body) return;
   sinceJump_ += platform::Time::deltaTime();
-  const float x = player->transform().position().x;
+  const float x = body->position().x; // the body's own, not an in-between pose a window shows
   const platform::Vector2 v = body->velocity();
   const float lead = std::max(0.25f, v.x * 0.12f); // take off a little before the edge
   auto next = std::find_if(gaps_.begin(), gaps_.end(), [&](const Span& g) { return g.to > x; });

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/app/headless_driver.h"
 #include "platform/core/runtime.h"
+#include "platform/core/time.h"
 #include "platform/physics/collider2d.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody2d.h"
@@ -43,24 +46,44 @@ protected:
   void OnCollisionExit2D(const Collision2D& c) override { lines.push_back("hit- " + c.gameObject->name()); }
 };
 
+/// Moves its object to `target` in the update of frame `atFrame`.
+class Teleporter : public Component {
+public:
+  int atFrame = -1;
+  Vector3 target;
+
+protected:
+  void Update() override {
+    if (Time::frameCount() == atFrame) transform().setPosition(target);
+  }
+};
+
+GameObject* makeBox(Runtime& rt, const char* name, Vector3 pos, Vector2 size, bool trigger = false) {
+  GameObject* o = rt.createObject(name);
+  o->transform().setLocalPosition(pos);
+  auto* c = o->AddComponent<BoxCollider2D>();
+  c->size = size;
+  c->isTrigger = trigger;
+  return o;
+}
+
+Rigidbody2D* makeBody(GameObject* o, RigidbodyType2D type = RigidbodyType2D::Dynamic, float gravity = 1) {
+  auto* rb = o->AddComponent<Rigidbody2D>();
+  rb->bodyType = type;
+  rb->gravityScale = gravity;
+  rb->freezeRotation = true;
+  return rb;
+}
+
 class PhysicsTest : public testing::Test {
 protected:
   PhysicsTest() : rt(physicsSettings()) {}
 
   GameObject* box(const char* name, Vector3 pos, Vector2 size, bool trigger = false) {
-    GameObject* o = rt.createObject(name);
-    o->transform().setLocalPosition(pos);
-    auto* c = o->AddComponent<BoxCollider2D>();
-    c->size = size;
-    c->isTrigger = trigger;
-    return o;
+    return makeBox(rt, name, pos, size, trigger);
   }
   Rigidbody2D* body(GameObject* o, RigidbodyType2D type = RigidbodyType2D::Dynamic, float gravity = 1) {
-    auto* rb = o->AddComponent<Rigidbody2D>();
-    rb->bodyType = type;
-    rb->gravityScale = gravity;
-    rb->freezeRotation = true;
-    return rb;
+    return makeBody(o, type, gravity);
   }
   void steps(int n) {
     for (int i = 0; i < n; ++i) rt.frame(kStep);
@@ -251,6 +274,160 @@ TEST_F(PhysicsTest, AddingABodyMovesAStaticColliderOntoIt) {
   steps(50);
   EXPECT_NEAR(ground->transform().position().x, 1.0f, 0.01f);
   EXPECT_NEAR(crate->transform().position().y, -0.25f, 0.05f) << "the crate stands on the moving ground";
+}
+
+TEST_F(PhysicsTest, ChangesLongAfterTheBuildTakeEffectAtTheNextStep) {
+  // A crate rests on a static ground (top at -0.5, so the crate's centre at -0.25); half a
+  // second later one thing changes, and half a second after that the crate shows it.
+  struct Case {
+    const char* change;
+    std::function<void(GameObject& track, GameObject& ground, GameObject& crate)> apply;
+    float crateY; // where the crate ends up; below -2 means it fell through
+  };
+  const Case cases[] = {
+      {"ground size", [](GameObject&, GameObject& g, GameObject&) { g.GetComponent<BoxCollider2D>()->size = {10, 3}; }, 0.75f},
+      {"ground offset", [](GameObject&, GameObject& g, GameObject&) { g.GetComponent<BoxCollider2D>()->offset = {0, -1}; }, -1.25f},
+      {"ground made a trigger", [](GameObject&, GameObject& g, GameObject&) { g.GetComponent<BoxCollider2D>()->isTrigger = true; }, -100},
+      {"ground's parent moved", [](GameObject& t, GameObject&, GameObject&) { t.transform().setLocalPosition({0, -1, 0}); }, -1.25f},
+      {"ground's parent scaled", [](GameObject& t, GameObject&, GameObject&) { t.transform().setLocalScale({1, 2, 1}); }, -0.75f},
+      {"ground on a layer racers pass", [](GameObject&, GameObject& g, GameObject&) { g.setLayer(3); }, -100},
+      {"ground and crate in one group",
+       [](GameObject&, GameObject& g, GameObject& c) {
+         g.GetComponent<BoxCollider2D>()->collisionGroup = 2;
+         c.GetComponent<BoxCollider2D>()->collisionGroup = 2;
+       },
+       -100},
+      {"crate size", [](GameObject&, GameObject&, GameObject& c) { c.GetComponent<BoxCollider2D>()->size = {1, 1}; }, 0.0f},
+  };
+  for (const Case& c : cases) {
+    Runtime world(physicsSettings());
+    GameObject* track = world.createObject("Track");
+    GameObject* ground = makeBox(world, "Ground", {0, -1, 0}, {10, 1});
+    ground->SetParent(track, false);
+    GameObject* crate = makeBox(world, "Crate", {0, 0, 0}, {0.5f, 0.5f});
+    crate->setLayer(2);
+    makeBody(crate);
+    for (int i = 0; i < 25; ++i) world.frame(kStep);
+    ASSERT_NEAR(crate->transform().position().y, -0.25f, 0.03f) << c.change << ": resting before the change";
+    c.apply(*track, *ground, *crate);
+    for (int i = 0; i < 60; ++i) world.frame(kStep);
+    const float y = crate->transform().position().y;
+    if (c.crateY < -2) EXPECT_LT(y, -2) << c.change << ": expected the crate to fall through, got y = " << y;
+    else EXPECT_NEAR(y, c.crateY, 0.03f) << c.change;
+  }
+}
+
+TEST_F(PhysicsTest, ReparentingAStaticColliderUnderABodyMovesItWithTheBody) {
+  GameObject* lift = box("Lift", {0, 0, 0}, {1, 0.2f});
+  body(lift, RigidbodyType2D::Kinematic, 0)->setVelocity({0, 1});
+  GameObject* sign = box("Sign", {3, 0, 0}, {0.5f, 0.5f});
+  steps(5);
+  sign->SetParent(lift, true);
+  const float below = lift->transform().position().y - sign->transform().position().y;
+  ASSERT_EQ(sign->GetComponent<BoxCollider2D>()->attachedRigidbody(), nullptr) << "rebuilt at the next step, not now";
+  steps(50);
+  EXPECT_EQ(sign->GetComponent<BoxCollider2D>()->attachedRigidbody(), lift->GetComponent<Rigidbody2D>());
+  EXPECT_NEAR(lift->transform().position().y - sign->transform().position().y, below, 1e-4f) << "rides with the lift";
+  EXPECT_GT(sign->transform().position().y, 0.9f) << "one second at 1 unit per second";
+  // Both go together, the sign's shape with the lift's body.
+  Destroy(lift);
+  steps(1);
+}
+
+TEST_F(PhysicsTest, FrozenBodyHoldsStillWhateverTouchesItThenGoesOn) {
+  GameObject* crate = box("Crate", {0, 2, 0}, {0.5f, 0.5f});
+  Rigidbody2D* rb = body(crate);
+  rb->setVelocity({1, 0});
+  steps(5);
+  const Vector2 v = rb->velocity();
+  rb->setFrozen(true);
+  GameObject* mover = box("Mover", {-2, 2, 0}, {0.5f, 0.5f});
+  body(mover, RigidbodyType2D::Dynamic, 0)->setVelocity({4, 0});
+  const Vector2 at = rb->position();
+  steps(60);
+  EXPECT_EQ(rb->position(), at) << "neither gravity nor the mover running into it moves a frozen body";
+  EXPECT_EQ(crate->transform().position().x, at.x);
+  EXPECT_GT(mover->transform().position().x, 1.0f) << "the mover passes through";
+  EXPECT_EQ(rb->velocity(), v) << "velocity() tells the velocity it will go on with";
+  rb->setFrozen(false);
+  steps(1);
+  EXPECT_GT(rb->position().x, at.x);
+  EXPECT_LT(rb->velocity().y, v.y) << "falling again";
+}
+
+TEST_F(PhysicsTest, FreezingKeepsContactsSoTheRunEndsAsWithoutTheFreeze) {
+  // The same run twice, once frozen for a second while standing on the ground inside a gate:
+  // no contact begins or ends again, and the runner ends where the unfrozen one does, exactly.
+  struct Run {
+    std::vector<std::string> lines;
+    Vector2 position, velocity;
+  };
+  auto run = [](bool freeze) {
+    Runtime world(physicsSettings());
+    makeBox(world, "Ground", {0, -1, 0}, {20, 1});
+    makeBox(world, "Gate", {1, 0, 0}, {1.5f, 3}, true);
+    GameObject* runner = makeBox(world, "Runner", {-2, -0.2f, 0}, {0.5f, 0.5f});
+    auto* log = runner->AddComponent<ContactLog>();
+    Rigidbody2D* rb = makeBody(runner);
+    for (int i = 0; i < 150; ++i) {
+      if (i < 120) rb->setVelocity({2, rb->velocity().y});
+      if (freeze && i == 60) {
+        rb->setFrozen(true);
+        for (int k = 0; k < 50; ++k) world.frame(kStep);
+        rb->setFrozen(false);
+      }
+      world.frame(kStep);
+    }
+    return Run{log->lines, rb->position(), rb->velocity()};
+  };
+  const Run straight = run(false), frozen = run(true);
+  EXPECT_EQ(straight.lines, (std::vector<std::string>{"hit+ Ground", "trigger+ Gate", "trigger- Gate"}));
+  EXPECT_EQ(frozen.lines, straight.lines);
+  EXPECT_EQ(frozen.position, straight.position) << "expected x " << straight.position.x << ", got " << frozen.position.x;
+  EXPECT_EQ(frozen.velocity, straight.velocity);
+}
+
+TEST(PhysicsInterpolationTest, TeleportLandsEvenWhenTheFrameAfterItRunsNoStep) {
+  // With interpolation, a frame that runs no physics step still shows an in-between pose; a
+  // teleport made just before must survive it and move the body at the next step.
+  struct Case {
+    const char* when;
+    bool fromCallback;
+  };
+  for (const Case& c : {Case{"moved in an update, then a frame shorter than a step", false},
+                        Case{"moved in a contact callback during the frame's last step", true}}) {
+    HeadlessDriver driver(physicsSettings());
+    driver.setInterpolation(true);
+    Runtime& rt = driver.runtime();
+    const PhysicsWorld& world = PhysicsWorld::of(rt);
+    GameObject* runner = makeBox(rt, "Runner", {0, 0, 0}, {0.5f, 0.5f});
+    Rigidbody2D* rb = makeBody(runner, RigidbodyType2D::Dynamic, 0);
+    rb->setVelocity({5, 0});
+    const Vector3 target{10, 3, 0};
+    if (c.fromCallback) {
+      // One step a frame: the step that touches the gate is its frame's last.
+      driver.setFrameTimes({kStep});
+      makeBox(rt, "Gate", {1, 0, 0}, {0.2f, 5}, true);
+      runner->AddComponent<ContactLog>()->onTrigger = [&](Collider2D&) { runner->transform().setPosition(target); };
+      driver.step(20);
+    } else {
+      // Frames of one step and of a quarter step: frame 4 runs one, frame 5 none.
+      driver.setFrameTimes({kStep, kStep / 4});
+      auto* mover = runner->AddComponent<Teleporter>();
+      mover->atFrame = 4;
+      mover->target = target;
+      driver.step(5);
+      const int steps = world.stepCount();
+      driver.step(1);
+      ASSERT_EQ(world.stepCount(), steps) << "frame 5 must run no step";
+      EXPECT_EQ(runner->transform().position(), target) << c.when << ": the frame without a step shows the teleport";
+      driver.step(4);
+    }
+    EXPECT_GT(rb->position().x, target.x) << c.when << ": expected the body past x = 10, got " << rb->position().x;
+    EXPECT_NEAR(rb->position().y, target.y, 1e-4f) << c.when;
+    EXPECT_NEAR(runner->transform().position().x, rb->position().x, 5 * kStep * 1.01f)
+        << c.when << ": shown at most one step behind the body";
+  }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "platform/render/render_system.h"
 
 #include "platform/core/time.h"
+#include "platform/physics/physics_world.h"
 #include "platform/window/screen.h"
 
 namespace platform {
@@ -61,10 +62,22 @@ bool HeadlessDriver::loadScene(const std::string& name) {
 
 void HeadlessDriver::step(int frames) {
   for (int i = 0; i < frames; ++i) {
-    runtime_->frame(FrameClock::kHeadlessStep);
+    float seconds = FrameClock::kHeadlessStep;
+    if (!frameTimes_.empty()) {
+      seconds = frameTimes_[nextFrameTime_];
+      nextFrameTime_ = (nextFrameTime_ + 1) % frameTimes_.size();
+    }
+    runtime_->frame(seconds);
     ++frame_;
   }
 }
+
+void HeadlessDriver::setFrameTimes(std::vector<float> seconds) {
+  frameTimes_ = std::move(seconds);
+  nextFrameTime_ = 0;
+}
+
+void HeadlessDriver::setInterpolation(bool on) { PhysicsWorld::of(*runtime_).setInterpolation(on); }
 
 Vector2 HeadlessDriver::toDevice(Vector2 v) const {
   const auto& s = runtime_->settings();

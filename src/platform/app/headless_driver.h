@@ -3,14 +3,16 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/runtime.h"
 #include "platform/input/input_timeline.h"
 
 namespace platform {
 
-/// Runs the runtime without a window at a fixed 1/60 s step, feeding a scripted input
-/// timeline. Tests, bots and `--headless` drive the game through it.
+/// Runs the runtime without a window at a fixed 1/60 s step (or a given sequence of frame
+/// times), feeding a scripted input timeline. Tests, bots and `--headless` drive the game
+/// through it.
 class HeadlessDriver {
 public:
   /// `deviceWidth` x `deviceHeight` is the pretend window, in device pixels.
@@ -24,6 +26,12 @@ public:
   void step(int frames = 1);
   /// Frames run so far; the next frame to run has this number.
   int frame() const { return frame_; }
+  /// Frames from now on last these many seconds, in turn and over again (a window's uneven
+  /// frames, say); empty goes back to the fixed 1/60 s.
+  void setFrameTimes(std::vector<float> seconds);
+  /// Bodies shown between their last two physics steps, as in a window (off by default, so
+  /// each frame shows exactly the last step).
+  void setInterpolation(bool on);
 
   /// Events of `timeline` are applied at their frame numbers (counted from this driver's start).
   void setTimeline(InputTimeline timeline) { timeline_ = std::move(timeline); }
@@ -59,6 +67,8 @@ private:
   std::shared_ptr<class HeadlessScreen> screen_;
   InputTimeline timeline_;
   int frame_ = 0;
+  std::vector<float> frameTimes_;
+  std::size_t nextFrameTime_ = 0;
   int deviceWidth_, deviceHeight_;
 };
 

@@ -12,6 +12,7 @@ const Transform* Transform::parentTransform() const {
 void Transform::markDirty() {
   if (dirty_) return;
   dirty_ = true;
+  ++version_;
   for (std::size_t i = 0; i < owner_->childCount(); ++i) owner_->child(i).transform().markDirty();
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "platform/core/math.h"
 
 namespace platform {
@@ -30,6 +32,9 @@ public:
   Vector3 lossyScale() const;
 
   const Affine2D& localToWorld() const;
+  /// Changes whenever the world placement may have changed since it was last read: compare two
+  /// values read after reading the placement, to skip work for an object nobody moved.
+  std::uint32_t version() const { return version_; }
   Vector3 TransformPoint(Vector3 local) const { return localToWorld().apply(local); }
   Vector3 InverseTransformPoint(Vector3 world) const { return localToWorld().inverse().apply(world); }
 
@@ -42,6 +47,7 @@ private:
   const Transform* parentTransform() const;
 
   GameObject* owner_; // the object that owns this transform, never null
+  std::uint32_t version_ = 0; // counts the turns from clean to dirty; next to the owner's layer
   Vector3 localPosition_;
   Vector3 localEuler_;
   Vector3 localScale_{1, 1, 1};

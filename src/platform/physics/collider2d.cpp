@@ -39,12 +39,19 @@ Vector2 absScale(Vector3 s) { return {std::abs(s.x), std::abs(s.y)}; }
 
 Rigidbody2D* Collider2D::attachedRigidbody() const { return body_.get(); }
 
+Collider2D::~Collider2D() {
+  if (world_) world_->remove(*this);
+}
+
 void Collider2D::OnEnable() {
   PhysicsWorld::of(gameObject().runtime()).add(*this);
   build();
 }
 
-void Collider2D::OnDisable() { release(); }
+void Collider2D::OnDisable() {
+  release();
+  if (world_) world_->remove(*this);
+}
 
 Vector3 Collider2D::relativeToBody() const {
   const Rigidbody2D* rb = body_.get();
@@ -53,12 +60,18 @@ Vector3 Collider2D::relativeToBody() const {
   return {local.x, local.y, (transform().rotationZ() - rb->transform().rotationZ()) * kRadians};
 }
 
-bool Collider2D::needsRebuild() const {
-  // A body added, enabled or taken away anywhere above may have changed which one this is.
-  if (body_.get() != nearestBody(gameObject()) && (body_ || !ownBody_)) return true;
-  return shapeChanged() || offset != builtOffset_ || isTrigger != builtTrigger_ || material != builtMaterial_ ||
-         absScale(transform().lossyScale()) != builtScale_ ||
-         (body_ && &body_->gameObject() != &gameObject() && relativeToBody() != builtRelative_);
+bool Collider2D::placementChanged() const {
+  if (absScale(transform().lossyScale()) != builtScale_) return true;
+  const Rigidbody2D* rb = body_.get();
+  return rb && &rb->gameObject() != &gameObject() && relativeToBody() != builtRelative_;
+}
+
+bool Collider2D::bodyChanged() const {
+  // A body on the collider's own object is the nearest wherever the object goes; while it stays
+  // enabled it keeps this collider (disabling it hands its colliders on).
+  const Rigidbody2D* rb = body_.get();
+  if (rb && &rb->gameObject() == &gameObject()) return false;
+  return nearestBody(gameObject()) != rb;
 }
 
 void Collider2D::build() {
@@ -86,6 +99,7 @@ void Collider2D::build() {
     staticPose_ = {p.x, p.y, transform().rotationZ()};
     body = ownBody_;
   }
+  onBody_ = body_.get() != nullptr;
   const Vector3 rel = relativeToBody();
   const Vector2 scale = absScale(transform().lossyScale());
   const float c = std::cos(rel.z), s = std::sin(rel.z);
@@ -97,13 +111,20 @@ void Collider2D::build() {
     if (auto it = mats.find(material); it != mats.end()) mat = it->second;
   }
   fixture_ = makeFixture(*body, centre, rel.z, scale, isTrigger, mat.friction, mat.bounciness);
-  builtOffset_ = offset;
+  builtOffset_ = bits(offset);
   builtScale_ = scale;
   builtRelative_ = rel;
   builtTrigger_ = isTrigger;
   builtMaterial_ = material;
+  builtMaterialSize_ = material.size();
   builtLayer_ = gameObject().layer();
-  rememberShape();
+  builtGroup_ = collisionGroup;
+  builtShape_[0] = bits(*shapeA_);
+  builtShape_[1] = bits(*shapeB_);
+  closer_ = onBody_ || !material.empty();
+  // The placement was read above (which leaves the transform clean), so a later move bumps this.
+  transform().localToWorld();
+  builtVersion_ = transform().version();
   if (rb && body == rb->body_) rb->updateMass();
 }
 
@@ -119,6 +140,7 @@ void Collider2D::release() {
     rb->updateMass();
   }
   body_.reset();
+  onBody_ = false;
 }
 
 namespace {

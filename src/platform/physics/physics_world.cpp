@@ -27,6 +27,16 @@ struct PhysicsWorld::Listener : b2ContactListener {
     world.events_.push_back({Ref<Collider2D>(a), Ref<Collider2D>(b), begin, {m.normal.x, m.normal.y}});
   }
   void BeginContact(b2Contact* contact) override { queue(contact, true); }
+  // A frozen body's solid contacts stay out of the solver and its islands: Box2D enables every
+  // contact it updates, and an awake body touching a frozen one would otherwise wake it.
+  void PreSolve(b2Contact* contact, const b2Manifold*) override {
+    if (frozen(contact->GetFixtureA()->GetBody()) || frozen(contact->GetFixtureB()->GetBody()))
+      contact->SetEnabled(false);
+  }
+  static bool frozen(b2Body* body) {
+    const auto* rb = reinterpret_cast<const Rigidbody2D*>(body->GetUserData().pointer);
+    return rb && rb->frozen_;
+  }
   // Also fires synchronously when a fixture or body is destroyed: the queued handles then read
   // null for whatever is gone and the event is dropped at delivery.
   void EndContact(b2Contact* contact) override { queue(contact, false); }
@@ -57,7 +67,45 @@ PhysicsWorld::PhysicsWorld(Runtime& runtime)
 
 PhysicsWorld::~PhysicsWorld() {
   runtime_.hooks().fixedStep = nullptr;
+  if (interpolate_) runtime_.hooks().afterFixedSteps = nullptr;
   world_->SetContactListener(nullptr);
+  for (Rigidbody2D* rb : bodies_) rb->world_ = nullptr;
+  for (Collider2D* c : colliders_) c->world_ = nullptr;
+}
+
+void PhysicsWorld::add(Rigidbody2D& body) {
+  if (body.world_) return;
+  body.world_ = this;
+  body.worldIndex_ = static_cast<int>(bodies_.size());
+  bodies_.push_back(&body);
+}
+
+void PhysicsWorld::remove(Rigidbody2D& body) {
+  if (body.world_ != this) return;
+  Rigidbody2D* last = bodies_.back();
+  bodies_[static_cast<std::size_t>(body.worldIndex_)] = last;
+  last->worldIndex_ = body.worldIndex_;
+  bodies_.pop_back();
+  body.world_ = nullptr;
+  body.worldIndex_ = -1;
+}
+
+void PhysicsWorld::add(Collider2D& collider) {
+  if (collider.world_) return;
+  collider.world_ = this;
+  collider.object_ = &collider.gameObject();
+  collider.worldIndex_ = static_cast<int>(colliders_.size());
+  colliders_.push_back(&collider);
+}
+
+void PhysicsWorld::remove(Collider2D& collider) {
+  if (collider.world_ != this) return;
+  Collider2D* last = colliders_.back();
+  colliders_[static_cast<std::size_t>(collider.worldIndex_)] = last;
+  last->worldIndex_ = collider.worldIndex_;
+  colliders_.pop_back();
+  collider.world_ = nullptr;
+  collider.worldIndex_ = -1;
 }
 
 Vector2 PhysicsWorld::gravity() const {
@@ -81,87 +129,123 @@ void PhysicsWorld::setInterpolation(bool on) {
   else runtime_.hooks().afterFixedSteps = nullptr;
 }
 
+namespace {
+Vector3 poseOf(const Transform& t) {
+  const Vector3 p = t.position();
+  return {p.x, p.y, t.rotationZ()};
+}
+} // namespace
+
 void PhysicsWorld::showInterpolated(float alpha) {
-  for (auto& ref : bodies_) {
-    Rigidbody2D* rb = ref.get();
-    if (!rb || !rb->body_ || rb->bodyType == RigidbodyType2D::Static || !rb->body_->IsEnabled()) continue;
-    const Vector3 a = rb->previousPose_, b = rb->pose_;
+  for (Rigidbody2D* rb : bodies_) {
+    if (!rb->body_ || rb->bodyType == RigidbodyType2D::Static || !rb->body_->IsEnabled()) continue;
     Transform& t = rb->transform();
+    if (t.version() != rb->transformVersion_ &&
+        poseOf(t) != (rb->showingInterpolated_ ? rb->shownPose_ : rb->pose_)) {
+      // Game code moved it since physics last wrote it (in an update, or in a contact callback
+      // after the last step): leave it there, so that the next step teleports the body to it.
+      rb->showingInterpolated_ = false;
+      continue;
+    }
+    const Vector3 a = rb->previousPose_, b = rb->pose_;
+    if (a == b && !rb->showingInterpolated_) continue; // at rest: the transform shows its pose
     const float z = t.position().z;
     t.setPosition({a.x + (b.x - a.x) * alpha, a.y + (b.y - a.y) * alpha, z});
     if (!rb->freezeRotation) t.setRotationZ(a.z + (b.z - a.z) * alpha);
-    const Vector3 shown = t.position();
-    rb->shownPose_ = {shown.x, shown.y, t.rotationZ()};
+    rb->shownPose_ = poseOf(t);
     rb->showingInterpolated_ = true;
+    rb->transformVersion_ = t.version();
   }
 }
 
 void PhysicsWorld::stepWorldOnly(float seconds) { world_->Step(seconds, 8, 3); }
 
 void PhysicsWorld::syncBeforeStep() {
-  std::erase_if(bodies_, [](const Ref<Rigidbody2D>& r) { return !r; });
-  std::erase_if(colliders_, [](const Ref<Collider2D>& r) { return !r; });
-  for (auto& ref : bodies_) {
-    Rigidbody2D* rb = ref.get();
+  for (Rigidbody2D* rb : bodies_) {
     if (!rb->body_) continue;
     rb->applySettings();
+    if (rb->frozen_) {
+      if (rb->body_->IsAwake()) rb->holdStill();
+    } else if (rb->pendingForce_.x != 0 || rb->pendingForce_.y != 0) {
+      rb->body_->ApplyForceToCenter({rb->pendingForce_.x, rb->pendingForce_.y}, true);
+      rb->pendingForce_ = {};
+    }
     Transform& t = rb->transform();
     if (rb->showingInterpolated_) {
       // Still showing the in-between pose nobody moved: put the body's own pose back first.
       rb->showingInterpolated_ = false;
-      const Vector3 now = t.position();
-      if (now.x == rb->shownPose_.x && now.y == rb->shownPose_.y && t.rotationZ() == rb->shownPose_.z) {
+      if (t.version() == rb->transformVersion_ || poseOf(t) == rb->shownPose_) {
+        const Vector3 now = t.position();
         t.setPosition({rb->pose_.x, rb->pose_.y, now.z});
         if (!rb->freezeRotation) t.setRotationZ(rb->pose_.z);
-        const Vector3 back = t.position();
-        rb->pose_ = {back.x, back.y, t.rotationZ()};
+        rb->pose_ = poseOf(t);
+        rb->transformVersion_ = t.version();
       }
     }
+    if (t.version() == rb->transformVersion_) continue; // nobody touched it since physics did
     // Game code moved the object: the body jumps there (velocity kept).
-    const Vector3 p = t.position();
-    const float rz = t.rotationZ();
-    if (p.x != rb->pose_.x || p.y != rb->pose_.y || rz != rb->pose_.z) {
-      rb->body_->SetTransform({p.x, p.y}, rz / kDegrees);
-      rb->body_->SetAwake(true);
-      rb->pose_ = rb->previousPose_ = {p.x, p.y, rz}; // no in-between pose across a jump
-    }
+    const Vector3 p = poseOf(t);
+    rb->transformVersion_ = t.version();
+    if (p == rb->pose_) continue;
+    rb->body_->SetTransform({p.x, p.y}, p.z / kDegrees);
+    if (!rb->frozen_) rb->body_->SetAwake(true);
+    rb->pose_ = rb->previousPose_ = p; // no in-between pose across a jump
+    rb->bodyPosition_ = {rb->body_->GetPosition().x, rb->body_->GetPosition().y};
+    rb->bodyAngle_ = rb->body_->GetAngle();
   }
+  // Objects came, went or moved in the hierarchy since the last step: a collider that moved may
+  // now sit under another body (adding, enabling or removing a body rebuilds its own colliders).
+  const bool restructured = runtime_.structureVersion() != structureVersion_;
+  structureVersion_ = runtime_.structureVersion();
   for (std::size_t i = 0; i < colliders_.size(); ++i) {
-    Collider2D* c = colliders_[i].get();
-    if (!c || !c->isActiveAndEnabled()) continue;
-    if (!c->fixture_ || c->needsRebuild()) {
+    Collider2D* c = colliders_[i];
+    const GameObject& o = *c->object_;
+    const std::uint32_t version = o.transform().version();
+    // The common case, for every collider every step: nothing changed.
+    if (c->untouched(version, o.layer()) && (!c->closer_ || !c->closerLook())) continue;
+    const bool moved = version != c->builtVersion_;
+    if (c->isDestroyed()) continue; // its fixture goes at the end of the frame
+    if (!c->fixture_ || c->fieldsChanged() || (c->onBody_ && !c->body_) || (moved && c->placementChanged()) ||
+        (moved && restructured && c->bodyChanged())) {
       c->build();
       continue;
     }
-    if (c->builtLayer_ != c->gameObject().layer()) {
-      c->builtLayer_ = c->gameObject().layer();
+    if (c->builtLayer_ != o.layer() || c->builtGroup_ != c->collisionGroup) {
+      c->builtLayer_ = o.layer();
+      c->builtGroup_ = c->collisionGroup;
       c->fixture_->Refilter();
     }
+    if (!moved) continue;
     if (c->ownBody_) {
-      const Vector3 p = c->transform().position();
-      const float rz = c->transform().rotationZ();
-      if (p.x != c->staticPose_.x || p.y != c->staticPose_.y || rz != c->staticPose_.z) {
-        c->ownBody_->SetTransform({p.x, p.y}, rz / kDegrees);
-        c->staticPose_ = {p.x, p.y, rz};
+      const Vector3 p = poseOf(o.transform());
+      if (p != c->staticPose_) {
+        c->ownBody_->SetTransform({p.x, p.y}, p.z / kDegrees);
+        c->staticPose_ = p;
       }
+    } else {
+      o.transform().localToWorld(); // read, so that the next move bumps the version
     }
+    c->builtVersion_ = o.transform().version();
   }
 }
 
 void PhysicsWorld::writeBack() {
-  for (auto& ref : bodies_) {
-    Rigidbody2D* rb = ref.get();
-    if (!rb || !rb->body_ || rb->bodyType == RigidbodyType2D::Static || !rb->body_->IsEnabled()) continue;
+  for (Rigidbody2D* rb : bodies_) {
+    if (!rb->body_ || rb->bodyType == RigidbodyType2D::Static || !rb->body_->IsEnabled()) continue;
     rb->previousPose_ = rb->pose_;
     const b2Vec2 p = rb->body_->GetPosition();
-    const float rz = rb->body_->GetAngle() * kDegrees;
+    const float angle = rb->body_->GetAngle();
+    // Resting, sleeping and frozen bodies: the transform shows this pose already.
+    if (p.x == rb->bodyPosition_.x && p.y == rb->bodyPosition_.y && angle == rb->bodyAngle_) continue;
+    rb->bodyPosition_ = {p.x, p.y};
+    rb->bodyAngle_ = angle;
     Transform& t = rb->transform();
     const Vector3 now = t.position();
     t.setPosition({p.x, p.y, now.z});
-    if (!rb->freezeRotation) t.setRotationZ(rz);
+    if (!rb->freezeRotation) t.setRotationZ(angle * kDegrees);
     // Read back what the transform holds, so that float round trips are not taken for moves.
-    const Vector3 stored = t.position();
-    rb->pose_ = {stored.x, stored.y, t.rotationZ()};
+    rb->pose_ = poseOf(t);
+    rb->transformVersion_ = t.version();
   }
 }
 

@@ -20,6 +20,8 @@ class Rigidbody2D;
 /// bodies whose transforms game code moved and rebuilds colliders whose fields changed, after it
 /// writes body poses back and delivers the step's contacts (begin once, end once). Destroying or
 /// adding bodies from a contact callback is safe: nothing is delivered inside the step.
+/// Work follows changes: a collider whose transform version and fields are as they were when it
+/// was built costs a few comparisons, and a body that did not move is not written back.
 class PhysicsWorld : public RuntimeService {
 public:
   explicit PhysicsWorld(Runtime& runtime);
@@ -39,9 +41,13 @@ public:
   int stepCount() const { return steps_; }
 
   b2World& world() { return *world_; }
-  void add(Rigidbody2D& body) { bodies_.emplace_back(&body); }
-  void add(Collider2D& collider) { colliders_.emplace_back(&collider); }
-  const std::vector<Ref<Collider2D>>& colliders() const { return colliders_; }
+  /// Enabled bodies and colliders register while enabled (and always leave before they are
+  /// freed, so the lists never hold a dangling entry).
+  void add(Rigidbody2D& body);
+  void remove(Rigidbody2D& body);
+  void add(Collider2D& collider);
+  void remove(Collider2D& collider);
+  const std::vector<Collider2D*>& colliders() const { return colliders_; }
 
 private:
   struct Listener;
@@ -61,9 +67,10 @@ private:
   std::unique_ptr<b2World> world_;
   std::unique_ptr<Listener> listener_;
   std::unique_ptr<Filter> filter_;
-  std::vector<Ref<Rigidbody2D>> bodies_;
-  std::vector<Ref<Collider2D>> colliders_;
+  std::vector<Rigidbody2D*> bodies_;
+  std::vector<Collider2D*> colliders_;
   std::vector<Event> events_;
+  std::uint64_t structureVersion_ = 0; // the runtime's, as of the last step
   int steps_ = 0;
   bool stepping_ = false;
   bool interpolate_ = false;

@@ -29,12 +29,19 @@ b2BodyType toBox2d(RigidbodyType2D t) {
 }
 } // namespace
 
+Rigidbody2D::~Rigidbody2D() {
+  if (world_) world_->remove(*this);
+}
+
 void Rigidbody2D::OnEnable() {
   PhysicsWorld::of(gameObject().runtime()).add(*this);
   ensureBody();
 }
 
-void Rigidbody2D::OnDisable() { release(); }
+void Rigidbody2D::OnDisable() {
+  release();
+  if (world_) world_->remove(*this);
+}
 
 void Rigidbody2D::ensureBody() {
   if (body_ || !isActiveAndEnabled()) return;
@@ -44,12 +51,23 @@ void Rigidbody2D::ensureBody() {
   const Vector3 p = transform().position();
   def.position.Set(p.x, p.y);
   def.angle = transform().rotationZ() * kRadians;
-  def.gravityScale = gravityScale;
+  def.gravityScale = frozen_ ? 0.0f : gravityScale;
   def.fixedRotation = freezeRotation;
   def.enabled = simulated;
-  def.linearVelocity.Set(pendingVelocity_.x, pendingVelocity_.y);
+  if (!frozen_) {
+    def.linearVelocity.Set(pendingVelocity_.x, pendingVelocity_.y);
+    pendingVelocity_ = {};
+  }
+  def.userData.pointer = reinterpret_cast<uintptr_t>(this);
   body_ = world.world().CreateBody(&def);
   pose_ = previousPose_ = {p.x, p.y, transform().rotationZ()};
+  bodyPosition_ = {body_->GetPosition().x, body_->GetPosition().y};
+  bodyAngle_ = body_->GetAngle();
+  transformVersion_ = transform().version();
+  if (frozen_) {
+    awakeBeforeFreeze_ = true;
+    holdStill();
+  }
   // Colliders that were static, or waiting, move onto this body.
   for (Collider2D* c : gameObject().GetComponentsInChildren<Collider2D>())
     if (c->isActiveAndEnabled()) c->build();
@@ -59,12 +77,15 @@ void Rigidbody2D::ensureBody() {
 void Rigidbody2D::release() {
   if (!body_) return;
   pendingVelocity_ = velocity();
+  pendingForce_ = {};
   // The body takes its fixtures with it; colliders that stay enabled become static.
   std::vector<Collider2D*> orphans;
-  for (auto& ref : PhysicsWorld::of(gameObject().runtime()).colliders())
-    if (Collider2D* c = ref.get(); c && c->body_.get() == this) {
+  // By fixture, not by handle: in a teardown this component reads as gone to handles already.
+  for (Collider2D* c : PhysicsWorld::of(gameObject().runtime()).colliders())
+    if (c->fixture_ && c->fixture_->GetBody() == body_) {
       c->dropFixture();
       c->body_.reset();
+      c->onBody_ = false;
       orphans.push_back(c);
     }
   body_->GetWorld()->DestroyBody(body_);
@@ -79,7 +100,8 @@ void Rigidbody2D::applySettings() {
     body_->SetType(toBox2d(bodyType));
     updateMass();
   }
-  if (body_->GetGravityScale() != gravityScale) body_->SetGravityScale(gravityScale);
+  const float gravity = frozen_ ? 0.0f : gravityScale; // a frozen body woken by a touch still does not fall
+  if (body_->GetGravityScale() != gravity) body_->SetGravityScale(gravity);
   if (body_->IsFixedRotation() != freezeRotation) body_->SetFixedRotation(freezeRotation);
   if (body_->IsEnabled() != simulated) body_->SetEnabled(simulated);
   if (body_->GetType() == b2_dynamicBody && std::abs(body_->GetMass() - mass) > 1e-6f * std::max(1.0f, mass))
@@ -103,13 +125,13 @@ void Rigidbody2D::updateMass() {
 }
 
 Vector2 Rigidbody2D::velocity() const {
-  if (!body_) return pendingVelocity_;
+  if (!body_ || frozen_) return pendingVelocity_;
   const b2Vec2 v = body_->GetLinearVelocity();
   return {v.x, v.y};
 }
 
 void Rigidbody2D::setVelocity(Vector2 v) {
-  if (!body_) {
+  if (!body_ || frozen_) {
     pendingVelocity_ = v;
     return;
   }
@@ -117,14 +139,58 @@ void Rigidbody2D::setVelocity(Vector2 v) {
   if (v.x != 0 || v.y != 0) body_->SetAwake(true);
 }
 
-float Rigidbody2D::angularVelocity() const { return body_ ? body_->GetAngularVelocity() * kDegrees : 0; }
+float Rigidbody2D::angularVelocity() const {
+  if (frozen_) return pendingAngularVelocity_ * kDegrees;
+  return body_ ? body_->GetAngularVelocity() * kDegrees : 0;
+}
 
 void Rigidbody2D::setAngularVelocity(float degreesPerSecond) {
-  if (body_) body_->SetAngularVelocity(degreesPerSecond * kRadians);
+  if (frozen_) pendingAngularVelocity_ = degreesPerSecond * kRadians;
+  else if (body_) body_->SetAngularVelocity(degreesPerSecond * kRadians);
+}
+
+Vector2 Rigidbody2D::position() const {
+  if (!body_) {
+    const Vector3 p = transform().position();
+    return {p.x, p.y};
+  }
+  return {body_->GetPosition().x, body_->GetPosition().y};
 }
 
 void Rigidbody2D::AddForce(Vector2 force) {
-  if (body_) body_->ApplyForceToCenter({force.x, force.y}, true);
+  // Applied just before the next step this body takes part in.
+  if (body_) pendingForce_ = pendingForce_ + force;
+}
+
+void Rigidbody2D::setFrozen(bool frozen) {
+  if (frozen_ == frozen) return;
+  frozen_ = frozen;
+  if (!body_) return;
+  if (frozen) {
+    const b2Vec2 v = body_->GetLinearVelocity();
+    pendingVelocity_ = {v.x, v.y};
+    pendingAngularVelocity_ = body_->GetAngularVelocity();
+    awakeBeforeFreeze_ = body_->IsAwake();
+    body_->SetGravityScale(0);
+    holdStill();
+    return;
+  }
+  body_->SetGravityScale(gravityScale);
+  if (awakeBeforeFreeze_) body_->SetAwake(true);
+  // Its contacts take part again from the next step on: Box2D enables them as it updates them.
+  body_->SetLinearVelocity({pendingVelocity_.x, pendingVelocity_.y});
+  body_->SetAngularVelocity(pendingAngularVelocity_);
+  pendingVelocity_ = {};
+  pendingAngularVelocity_ = 0;
+}
+
+void Rigidbody2D::holdStill() {
+  // Asleep, a body is not moved and the contacts between it and sleeping or static bodies are
+  // not updated, so none begins or ends and their impulses stay for the resumed steps. Its
+  // solid contacts stay out of the islands (the world's PreSolve keeps them so), so an awake
+  // body cannot wake it through a contact.
+  body_->SetAwake(false);
+  for (b2ContactEdge* e = body_->GetContactList(); e; e = e->next) e->contact->SetEnabled(false);
 }
 
 void Rigidbody2D::setSimulated(bool on) {
