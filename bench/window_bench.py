@@ -153,8 +153,15 @@ def measure(pid, seconds, log):
 
 def report(label, cpu, threads, fps_run, fps_shown):
     busy = ", ".join(f"{k} {v * 100:.1f}%" for k, v in sorted(threads.items(), key=lambda kv: -kv[1]) if v >= 0.005)
-    print(f"{label:10s} {cpu * 100:6.1f}% of a core   frames/s run {fps_run:6.1f} presented {fps_shown:6.1f}   "
+    print(f"{label:16s} {cpu * 100:6.1f}% of a core   frames/s run {fps_run:6.1f} presented {fps_shown:6.1f}   "
           f"[{busy}]", flush=True)
+
+
+def minimize(display, pid, win):
+    display.xdotool("windowminimize", win)
+    time.sleep(1)
+    if display.xdotool("search", "--onlyvisible", "--pid", str(pid), "--name", "Critter Dash", check=False):
+        print("(the window manager did not minimise the window)")
 
 
 def bench_idle(args):
@@ -166,19 +173,26 @@ def bench_idle(args):
         win = find_window(display, game.pid)
         time.sleep(args.settle)
         print(f"driver {args.driver}, audio {args.audio or 'default'}, {args.seconds:.0f} s each")
+        with open(log) as f:
+            print("".join(line for line in f if line.startswith(("video:", "sound:"))), end="")
         report("waiting", *measure(game.pid, args.seconds, log))
         display.xdotool("mousemove", "--window", win, "640", "384", "click", "1")
         time.sleep(1)
         report("racing", *measure(game.pid, args.seconds, log))
-        display.xdotool("key", "--window", win, "Escape")
+        minimize(display, game.pid, win)
+        report("minimized racing", *measure(game.pid, args.seconds, log))
+        display.xdotool("windowactivate", "--sync", win, check=False)
+        time.sleep(1)
+        # The race may pause by itself when the window gets its focus back; a key press then
+        # would resume it.
+        _, _, _, shown = measure(game.pid, 2, log)
+        if shown > 5:
+            display.xdotool("key", "--window", win, "Escape")
+        else:
+            print("(the race paused by itself when the window came back)")
         time.sleep(args.settle)
         report("paused", *measure(game.pid, args.seconds, log))
-        display.xdotool("windowminimize", win)
-        time.sleep(args.settle)
-        state = display.xdotool("search", "--onlyvisible", "--pid", str(game.pid), "--name", "Critter Dash",
-                                check=False)
-        if state:
-            print("(the window manager did not minimise the window)")
+        minimize(display, game.pid, win)
         report("minimized", *measure(game.pid, args.seconds, log))
         print(f"peak RSS {peak_rss_kib(game.pid) / 1024:.0f} MiB")
     finally:
