@@ -106,7 +106,7 @@ def game_env(display, args):
 
 def start_game(display, args, extra, data_dir, log):
     exe = os.path.join(ROOT, args.build, "critterdash")
-    cmd = [exe, "--windowed", "1280x768", "--data-dir", data_dir, "--log", log, *extra]
+    cmd = [exe, "--windowed", args.size, "--data-dir", data_dir, "--log", log, *extra]
     env = game_env(display, args)
     env["CRITTERDASH_FRAME_STATS"] = "1"
     return subprocess.Popen(cmd, env=env, cwd=data_dir, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -278,6 +278,7 @@ def main():
     p.add_argument("--driver", choices=["software", "default"], default="software", help="SDL render driver")
     p.add_argument("--audio", default="dummy", help="SDL_AUDIODRIVER ('' for SDL's choice)")
     p.add_argument("--seconds", type=float, default=10)
+    p.add_argument("--size", default="1280x768", help="window size for idle and quit")
     p.add_argument("--settle", type=float, default=2, help="seconds to wait before each measurement")
     p.add_argument("--runs", type=int, default=10)
     p.add_argument("--close", choices=["wm", "destroy"], default="wm",
