@@ -191,7 +191,11 @@ public:
     if (since_ == 0) since_ = now;
     ++run_;
     presented_ += presented;
-    if (now - since_ < 1.0) return;
+    if (now - since_ >= 1.0) finish(now);
+  }
+  /// The frames not reported yet.
+  void finish(double now) {
+    if (!on_ || run_ == 0) return;
     char line[96];
     std::snprintf(line, sizeof line, "frames: %d run, %d presented in %.2f s", run_, presented_, now - since_);
     Log::info(line);
@@ -389,6 +393,8 @@ int runWindowed(const AppConfig& config) {
     for (int frame = 0; running && (config.frames < 0 || frame < config.frames); ++frame) {
       const double start = secondsNow();
       rt.frame(clock.tick());
+      double now = secondsNow();
+      stats.count(presented, now);
       if (rt.sceneLoadFailed()) {
         exitCode = 1;
         break;
@@ -400,8 +406,6 @@ int runWindowed(const AppConfig& config) {
         }
       if (rt.quitRequested() || !running || frame + 1 == config.frames) break;
 
-      double now = secondsNow();
-      stats.count(presented, now);
       const bool trusted = pacer.presentWaits();
       pacer.frameDone(start, now, presented);
       if (trusted && !pacer.presentWaits())
@@ -412,6 +416,7 @@ int runWindowed(const AppConfig& config) {
       if (wait.untilEvent) SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(wait.seconds * 1000)));
       else std::this_thread::sleep_for(std::chrono::duration<double>(wait.seconds));
     }
+    stats.finish(secondsNow());
     // Gone from the screen at once; what is left to do does not need the window.
     SDL_HideWindow(win);
     Prefs::Save();

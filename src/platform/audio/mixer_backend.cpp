@@ -31,9 +31,18 @@ public:
     if (!opened_) return; // open() already undid what it started
     Mix_HaltChannel(-1);
     chunks_.clear(); // before the device closes
+    if (leaveOpen_) return;
     Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+
+  void releaseForExit() override {
+    // Silence now; SDL's device thread mixes nothing from here on (every channel is halted and
+    // the chunks are gone) until the process ends and the system closes the device.
+    stopAll();
+    chunks_.clear();
+    leaveOpen_ = true;
   }
 
   bool open(std::string& error) {
@@ -185,6 +194,7 @@ private:
   const SilentLoop* silentLoop(VoiceId id) const { return const_cast<MixerBackend*>(this)->silentLoop(id); }
 
   bool opened_ = false;
+  bool leaveOpen_ = false;
   std::array<Channel, kChannels> channels_{};
   std::vector<SilentLoop> silentLoops_;
   std::map<std::string, ChunkPtr> chunks_; // by file
