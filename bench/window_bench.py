@@ -254,6 +254,8 @@ def bench_startup(args):
     game = [os.path.join(ROOT, args.build, "critterdash"), "--scene", "GameScene", "--world", "2", "--level", "2",
             "--frames", "1", "--windowed", "1280x768", "--data-dir", data]
     bare = [os.path.join(ROOT, args.build, "bench", "bare_window"), "1280", "768"]
+    if args.game:  # another build of the game, to compare two versions against the same floor
+        game[0] = os.path.abspath(args.game)
     try:
         results = {"bare": [], "game": []}
         for _ in range(2):  # warm the file cache
@@ -263,9 +265,12 @@ def bench_startup(args):
             results["bare"].append(timed_run(bare, env, data))
             results["game"].append(timed_run(game, env, data))
         med = {k: (statistics.median(w for w, _ in v), statistics.median(m for _, m in v)) for k, v in results.items()}
+        low = {k: min(w for w, _ in v) for k, v in results.items()}
         for k, (w, m) in med.items():
-            print(f"{k:5s} wall median {w * 1000:7.1f} ms   peak RSS median {m / 1024:6.1f} MiB")
-        print(f"game / bare: wall {med['game'][0] / med['bare'][0]:.2f}x, peak RSS {med['game'][1] / med['bare'][1]:.2f}x")
+            print(f"{k:5s} wall median {w * 1000:7.1f} ms (fastest {low[k] * 1000:6.1f})   "
+                  f"peak RSS median {m / 1024:6.1f} MiB")
+        print(f"game / bare: wall {med['game'][0] / med['bare'][0]:.2f}x (fastest {low['game'] / low['bare']:.2f}x), "
+              f"peak RSS {med['game'][1] / med['bare'][1]:.2f}x")
     finally:
         display.close()
         shutil.rmtree(data, ignore_errors=True)
@@ -279,6 +284,7 @@ def main():
     p.add_argument("--audio", default="dummy", help="SDL_AUDIODRIVER ('' for SDL's choice)")
     p.add_argument("--seconds", type=float, default=10)
     p.add_argument("--size", default="1280x768", help="window size for idle and quit")
+    p.add_argument("--game", help="startup: the game program to measure (default: the build's)")
     p.add_argument("--settle", type=float, default=2, help="seconds to wait before each measurement")
     p.add_argument("--runs", type=int, default=10)
     p.add_argument("--close", choices=["wm", "destroy"], default="wm",

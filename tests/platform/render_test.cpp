@@ -218,12 +218,16 @@ protected:
     std::filesystem::remove_all(folder);
   }
 
-  /// A PNG file of one colour, loaded the way the resources load it (header only).
-  std::shared_ptr<const Texture> pngTexture(const std::string& name, std::uint32_t rgba, int w = 64, int h = 64) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  /// A PNG file of one colour, loaded the way the resources load it (header only). `opaque`
+  /// writes it without an alpha channel.
+  std::shared_ptr<const Texture> pngTexture(const std::string& name, std::uint32_t rgba, int w = 64, int h = 64,
+                                            bool opaque = false) {
+    const int bytes = opaque ? 3 : 4;
+    SDL_Surface* s =
+        SDL_CreateRGBSurfaceWithFormat(0, w, h, bytes * 8, opaque ? SDL_PIXELFORMAT_RGB24 : SDL_PIXELFORMAT_RGBA32);
     const Uint8 c[4] = {Uint8(rgba >> 24), Uint8(rgba >> 16), Uint8(rgba >> 8), Uint8(rgba)};
     for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) std::memcpy(static_cast<Uint8*>(s->pixels) + y * s->pitch + x * 4, c, 4);
+      for (int x = 0; x < w; ++x) std::memcpy(static_cast<Uint8*>(s->pixels) + y * s->pitch + x * bytes, c, bytes);
     const auto file = folder / (name + ".png");
     EXPECT_EQ(IMG_SavePNG(s, file.string().c_str()), 0) << IMG_GetError();
     SDL_FreeSurface(s);
@@ -307,6 +311,24 @@ TEST_F(DrawListTest, PicturesDecodeWhenFirstDrawnAndOnlyTheRendererKeepsThem) {
   }
   system->draw(driver.runtime());
   EXPECT_EQ(system->uploadCount(), 4) << "a drawn picture is not decoded again";
+}
+
+TEST_F(DrawListTest, PictureWithoutAlphaCoversAndStillFadesWithItsColour) {
+  SpriteRenderer* s = sprite("opaque", pngTexture("opaque", 0xffffffff, 64, 64, true));
+  GameObject* o = driver.runtime().createObject("gui");
+  auto* gui = o->AddComponent<GuiPicture>();
+  gui->texture = pngTexture("opaque_gui", 0xffffffff, 16, 16, true);
+  gui->rect = {0, 0, 100, 100};
+  build();
+  system->submit();
+  EXPECT_TRUE(near(at(400, 240), 0xffffffff));
+  EXPECT_TRUE(near(at(50, 50), 0xffffffff));
+  s->color = {1, 1, 1, 0.5f};
+  gui->tint = {1, 1, 1, 0.5f};
+  build();
+  system->submit();
+  EXPECT_TRUE(near(at(400, 240), 0x8f9fafff, 4)) << "half of white over the background";
+  EXPECT_TRUE(near(at(50, 50), 0x8f9fafff, 4)) << "half of white over the background, drawn by the GUI";
 }
 
 TEST_F(DrawListTest, FirstListIsBuiltAndDecodedBeforeTheRendererExists) {

@@ -24,7 +24,7 @@ struct SdlTextureDeleter {
 };
 
 constexpr float kTileOverlap = 0.006f; // local units, about half a screen pixel
-constexpr int kMaxDecodeThreads = 3;    // besides the thread that draws
+constexpr int kMaxDecodeThreads = 2;    // besides the thread that draws
 constexpr std::uint64_t kSweepEvery = 256; // builds between sweeps of textures no longer alive
 
 SDL_Color toSdl(Color c) {
@@ -59,7 +59,9 @@ struct RenderSystem::Slot {
   std::uint64_t id = 0;          // new whenever the slot holds another texture
   std::uint64_t usedInBuild = 0; // the last build that drew it
   bool failed = false;           // decoding or uploading failed once; not tried again
+  bool opaque = false;           // no alpha channel: drawn without blending when untinted
   SDL_Surface* decoded = nullptr; // decoded ahead of its upload (owned until uploaded)
+  bool decodedOpaque = false;
   std::string decodeError;
   const Texture* source = nullptr; // alive while the frame that needs it holds it
 };
@@ -73,6 +75,7 @@ struct RenderSystem::Op {
   Slot* slot = nullptr;     // Geometry, Gui
   std::uint64_t slotId = 0; // what `slot` held when the list was built
   int firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0; // Geometry
+  bool translucent = false; // Geometry: a vertex colour has alpha below 1
   SDL_FRect dst{};          // Gui
   SDL_Rect clip{};          // Gui, when `clipped`
   bool clipped = false;
@@ -80,7 +83,8 @@ struct RenderSystem::Op {
   bool operator==(const Op& o) const {
     return kind == o.kind && std::memcmp(&color, &o.color, sizeof color) == 0 && slotId == o.slotId &&
            firstVertex == o.firstVertex && vertexCount == o.vertexCount && firstIndex == o.firstIndex &&
-           indexCount == o.indexCount && std::memcmp(&dst, &o.dst, sizeof dst) == 0 && clipped == o.clipped &&
+           indexCount == o.indexCount && translucent == o.translucent &&
+           std::memcmp(&dst, &o.dst, sizeof dst) == 0 && clipped == o.clipped &&
            (!clipped || std::memcmp(&clip, &o.clip, sizeof clip) == 0);
   }
 };
@@ -178,6 +182,8 @@ void RenderSystem::flush() {
     op.firstIndex = static_cast<int>(gpu_->batchIndex);
     op.indexCount = static_cast<int>(f.indices.size() - gpu_->batchIndex);
     for (std::size_t i = gpu_->batchIndex; i < f.indices.size(); ++i) f.indices[i] -= op.firstVertex;
+    for (std::size_t i = gpu_->batchVertex; i < f.vertices.size() && !op.translucent; ++i)
+      op.translucent = f.vertices[i].color.a != 255;
     f.ops.push_back(op);
   }
   gpu_->batchVertex = f.vertices.size();
@@ -280,7 +286,7 @@ void RenderSystem::runDecodeJobs() {
   Gpu& g = *gpu_;
   for (std::size_t i; (i = g.nextJob.fetch_add(1)) < g.decodeJobs.size();) {
     Slot* s = g.decodeJobs[i];
-    s->decoded = s->source->decodeCopy(s->decodeError);
+    s->decoded = s->source->decodeCopy(s->decodeError, &s->decodedOpaque);
   }
 }
 
@@ -301,7 +307,8 @@ SDL_Texture* RenderSystem::upload(Slot& slot) {
   SDL_Surface* owned = nullptr;
   if (!surface) {
     owned = std::exchange(slot.decoded, nullptr);
-    if (!owned && slot.decodeError.empty() && texture.hasFile()) owned = texture.decodeCopy(slot.decodeError);
+    if (!owned && slot.decodeError.empty() && texture.hasFile())
+      owned = texture.decodeCopy(slot.decodeError, &slot.decodedOpaque);
     surface = owned;
   }
   if (!surface) {
@@ -310,6 +317,7 @@ SDL_Texture* RenderSystem::upload(Slot& slot) {
                    slot.decodeError.empty() ? texture.name() + ": no pixels" : slot.decodeError);
     return nullptr;
   }
+  slot.opaque = owned && slot.decodedOpaque;
   slot.texture.reset(SDL_CreateTextureFromSurface(renderer_, surface));
   SDL_FreeSurface(owned); // the renderer has its copy; the pixels are not kept twice
   if (!slot.texture) {
@@ -318,7 +326,7 @@ SDL_Texture* RenderSystem::upload(Slot& slot) {
     return nullptr;
   }
   ++gpu_->uploads;
-  SDL_SetTextureBlendMode(slot.texture.get(), SDL_BLENDMODE_BLEND);
+  SDL_SetTextureBlendMode(slot.texture.get(), slot.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(slot.texture.get(), SDL_ScaleModeLinear);
   return slot.texture.get();
 }
@@ -344,6 +352,7 @@ void RenderSystem::submit() {
     case Op::Kind::Geometry:
       if (SDL_Texture* t = upload(*op.slot)) {
         if (clipped) SDL_RenderSetClipRect(renderer_, nullptr), clipped = false;
+        if (op.slot->opaque) SDL_SetTextureBlendMode(t, op.translucent ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
         SDL_RenderGeometry(renderer_, t, f.vertices.data() + op.firstVertex, op.vertexCount,
                            f.indices.data() + op.firstIndex, op.indexCount);
       }
@@ -352,6 +361,7 @@ void RenderSystem::submit() {
       if (SDL_Texture* t = upload(*op.slot)) {
         SDL_RenderSetClipRect(renderer_, op.clipped ? &op.clip : nullptr);
         clipped = op.clipped;
+        if (op.slot->opaque) SDL_SetTextureBlendMode(t, op.color.a < 255 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
         SDL_SetTextureColorMod(t, op.color.r, op.color.g, op.color.b);
         SDL_SetTextureAlphaMod(t, op.color.a);
         SDL_RenderCopyF(renderer_, t, nullptr, &op.dst);

@@ -108,12 +108,15 @@ std::shared_ptr<const Texture> Texture::loadOrPlaceholder(std::string_view path)
   return t ? t : placeholder();
 }
 
-SDL_Surface* Texture::decodeCopy(std::string& error) const {
+SDL_Surface* Texture::decodeCopy(std::string& error, bool* opaque) const {
   if (file_.empty()) {
     error = name_ + ": no file to decode";
     return nullptr;
   }
-  SDL_Surface* s = toRgba32(IMG_Load(file_.string().c_str()));
+  SDL_Surface* s = IMG_Load(file_.string().c_str());
+  // RGB files (no alpha channel, no transparent colour) come out of IMG_Load without alpha.
+  if (opaque) *opaque = s && !SDL_ISPIXELFORMAT_ALPHA(s->format->format) && !s->format->palette && !SDL_HasColorKey(s);
+  s = toRgba32(s);
   if (!s) {
     error = "cannot decode " + file_.string() + ": " + IMG_GetError();
     return nullptr;

@@ -50,7 +50,9 @@ public:
   bool hasFile() const { return !file_.empty(); }
   /// A freshly decoded RGBA32 copy the caller frees with SDL_FreeSurface, or null with `error`
   /// set. Reads nothing the texture changes, so several textures can decode on several threads.
-  SDL_Surface* decodeCopy(std::string& error) const;
+  /// `opaque` (if given) tells whether the file has no transparency at all, so that a renderer
+  /// can draw it without blending.
+  SDL_Surface* decodeCopy(std::string& error, bool* opaque = nullptr) const;
   /// The surface kept by `surface()` (or made by fromPixels), if any; never decodes.
   SDL_Surface* keptSurface() const { return surface_.get(); }
 
