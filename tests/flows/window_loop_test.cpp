@@ -4,10 +4,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <regex>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -42,14 +41,14 @@ protected:
     const int status = std::system(cmd.c_str());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cmd;
     std::ifstream in(log);
-    std::stringstream text;
-    text << in.rdbuf();
     FrameCounts counts;
-    const std::string s = text.str();
-    const std::regex line(R"(frames: (\d+) run, (\d+) presented)");
-    for (auto it = std::sregex_iterator(s.begin(), s.end(), line); it != std::sregex_iterator(); ++it) {
-      counts.run += std::stoi((*it)[1]);
-      counts.presented += std::stoi((*it)[2]);
+    for (std::string line; std::getline(in, line);) {
+      const auto at = line.find("frames: ");
+      int run = 0, presented = 0;
+      if (at != std::string::npos && std::sscanf(line.c_str() + at, "frames: %d run, %d presented", &run, &presented) == 2) {
+        counts.run += run;
+        counts.presented += presented;
+      }
     }
     return counts;
   }

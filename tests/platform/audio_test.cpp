@@ -562,7 +562,9 @@ TEST_F(MixerTest, ExitSilencesAtOnceAndLeavesTheDeviceToTheProcess) {
   Uint16 format = 0;
   const bool open = Mix_QuerySpec(&frequency, &format, &channels) != 0;
   EXPECT_TRUE(open) << "the device was closed and waited for";
-  if (open) EXPECT_EQ(Mix_Playing(-1), 0) << "a sound goes on after the game closed";
+  if (open) {
+    EXPECT_EQ(Mix_Playing(-1), 0) << "a sound goes on after the game closed";
+  }
   EXPECT_FALSE(Audio::usingMixer());
   music->Play();
   EXPECT_NE(Audio::recorder(), nullptr) << "later sounds go to a recorder";
