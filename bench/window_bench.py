@@ -1,14 +1,24 @@
 #!/usr/bin/env python3
 """The game in a real window under Xvfb: idle CPU, quit latency and start-up cost.
 
-    bench/window_bench.py idle     [--driver software|default] [--seconds 10]
+    bench/window_bench.py idle     [--driver software|default] [--seconds 10] [--size 1280x768]
     bench/window_bench.py quit     [--driver ...] [--runs 10]
-    bench/window_bench.py startup  [--driver ...] [--runs 20]
+    bench/window_bench.py startup  [--driver ...] [--runs 30] [--game OTHER_BUILD] [--game-arg=--mute]
 
 Needs Xvfb, xdotool and openbox (a window manager, so that a window can be minimised):
     apt-get install xvfb xdotool x11-utils openbox
-CPU is utime + stime of the whole process (every thread, ended ones included) from
-/proc/PID/stat; the per-thread split comes from /proc/PID/task/*/stat.
+Each command starts its own Xvfb. SDL_AUDIODRIVER is "dummy" unless --audio says otherwise
+(--audio '' leaves the choice to SDL; --audio pulseaudio needs a running server).
+
+idle: CPU while waiting for the first tap, racing, minimised during the race, paused and
+minimised while paused. CPU is utime + stime of the whole process (every thread, ended ones
+included) from /proc/PID/stat; the busy threads come from /proc/PID/task/*/stat. Frame rates
+come from the game's own log: CRITTERDASH_FRAME_STATS=1 makes it log frames run and presented
+once a second.
+quit: the window manager's close (alt+F4) to the end of the process, half the runs mid-race.
+startup: `critterdash --scene GameScene --world 2 --level 2 --frames 1 --windowed 1280x768`
+beside bench/bare_window (a window, a renderer and one presented frame, made the way the game
+makes them), runs interleaved; wall time and peak RSS (getrusage of the child).
 """
 import argparse
 import os
@@ -252,7 +262,7 @@ def bench_startup(args):
     data = tempfile.mkdtemp(prefix="cd-start-")
     env = game_env(display, args)
     game = [os.path.join(ROOT, args.build, "critterdash"), "--scene", "GameScene", "--world", "2", "--level", "2",
-            "--frames", "1", "--windowed", "1280x768", "--data-dir", data]
+            "--frames", "1", "--windowed", "1280x768", "--data-dir", data, *args.extra]
     bare = [os.path.join(ROOT, args.build, "bench", "bare_window"), "1280", "768"]
     if args.game:  # another build of the game, to compare two versions against the same floor
         game[0] = os.path.abspath(args.game)
@@ -285,6 +295,8 @@ def main():
     p.add_argument("--seconds", type=float, default=10)
     p.add_argument("--size", default="1280x768", help="window size for idle and quit")
     p.add_argument("--game", help="startup: the game program to measure (default: the build's)")
+    p.add_argument("--game-arg", dest="extra", action="append", default=[],
+                   help="startup: one more option for the game (repeat for more), e.g. --game-arg=--mute")
     p.add_argument("--settle", type=float, default=2, help="seconds to wait before each measurement")
     p.add_argument("--runs", type=int, default=10)
     p.add_argument("--close", choices=["wm", "destroy"], default="wm",
