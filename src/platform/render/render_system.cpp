@@ -138,7 +138,7 @@ RenderSystem::~RenderSystem() {
 
 void RenderSystem::setRenderer(SDL_Renderer* renderer) {
   if (renderer == renderer_) return;
-  forgetTextures();
+  if (renderer_) forgetTextures(); // copies of another renderer; decodes under way go on
   renderer_ = renderer;
 }
 
@@ -303,10 +303,12 @@ SDL_Texture* RenderSystem::upload(Slot& slot) {
   if (slot.texture) return slot.texture.get();
   if (slot.failed || !renderer_ || !slot.source) return nullptr;
   const Texture& texture = *slot.source;
+  SDL_Surface* owned = std::exchange(slot.decoded, nullptr);
   SDL_Surface* surface = texture.keptSurface();
-  SDL_Surface* owned = nullptr;
-  if (!surface) {
-    owned = std::exchange(slot.decoded, nullptr);
+  if (surface) {
+    SDL_FreeSurface(owned); // someone keeps the pixels anyway
+    owned = nullptr;
+  } else {
     if (!owned && slot.decodeError.empty() && texture.hasFile())
       owned = texture.decodeCopy(slot.decodeError, &slot.decodedOpaque);
     surface = owned;
