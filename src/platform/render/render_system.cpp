@@ -7,7 +7,6 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
-#include <thread>
 
 #include "platform/core/log.h"
 #include "platform/core/runtime.h"
@@ -125,7 +124,9 @@ struct RenderSystem::Gpu {
   // Decoding ahead of upload.
   std::vector<Slot*> decodeJobs;
   std::atomic<std::size_t> nextJob{0};
-  std::vector<std::thread> decoders;
+  // SDL's own threads: SDL frees what it keeps per thread (a failed decode's error text) when
+  // they end, which it does not for threads it did not make.
+  std::vector<SDL_Thread*> decoders;
   int uploads = 0;
 };
 
@@ -276,10 +277,18 @@ void RenderSystem::startDecoding() {
   if (g.decodeJobs.size() < 2) return; // one picture decodes where it is drawn
   IMG_Init(IMG_INIT_PNG);              // once here, not racing on the decoders
   g.nextJob = 0;
-  const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
+  const unsigned cores = static_cast<unsigned>(std::max(2, SDL_GetCPUCount()));
   const std::size_t threads =
       std::min<std::size_t>({g.decodeJobs.size() - 1, static_cast<std::size_t>(kMaxDecodeThreads), cores - 1});
-  for (std::size_t i = 0; i < std::max<std::size_t>(threads, 1); ++i) g.decoders.emplace_back([this] { runDecodeJobs(); });
+  for (std::size_t i = 0; i < std::max<std::size_t>(threads, 1); ++i) {
+    SDL_Thread* t = SDL_CreateThread(
+        [](void* self) {
+          static_cast<RenderSystem*>(self)->runDecodeJobs();
+          return 0;
+        },
+        "decode", this);
+    if (t) g.decoders.push_back(t); // without it, submit decodes what is left itself
+  }
 }
 
 void RenderSystem::runDecodeJobs() {
@@ -294,7 +303,7 @@ void RenderSystem::finishDecoding() {
   Gpu& g = *gpu_;
   if (g.decodeJobs.empty()) return;
   runDecodeJobs(); // this thread helps with what is left
-  for (std::thread& t : g.decoders) t.join();
+  for (SDL_Thread* t : g.decoders) SDL_WaitThread(t, nullptr);
   g.decoders.clear();
   g.decodeJobs.clear();
 }
