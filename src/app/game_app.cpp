@@ -130,7 +130,7 @@ int runGame(const Options& options) {
   const int code = options.headless ? runHeadless(config) : runWindowed(config);
   if (!options.audioLogFile.empty() && !Audio::writeLog(options.audioLogFile))
     Log::error("cannot write the audio log ", options.audioLogFile);
-  Audio::shutdown();
+  Audio::shutdownForExit();
   Prefs::setBackend(nullptr); // flush and close while the log still works
   Log::closeFile();
   return code;

@@ -7,6 +7,8 @@
 #include "platform/core/runtime.h"
 #include "platform/core/scene_loader.h"
 
+#include <SDL.h>
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -547,6 +549,30 @@ TEST_F(MixerTest, MissingClipLoopsSilentlyUntilStopped) {
   EXPECT_TRUE(source->isPaused());
   source->Stop();
   EXPECT_FALSE(source->isPlaying());
+}
+
+TEST_F(MixerTest, ExitSilencesAtOnceAndLeavesTheDeviceToTheProcess) {
+  addSound("Sounds/tune", wavBytes({.seconds = 30, .rate = 22050}));
+  AudioSource* music = makeSource("Sounds/tune", true);
+  music->Play();
+  ASSERT_EQ(Mix_Playing(-1), 1);
+  Audio::shutdownForExit();
+  // Closing the device would wait for it to drain; the process's end closes it instead.
+  int frequency = 0, channels = 0;
+  Uint16 format = 0;
+  const bool open = Mix_QuerySpec(&frequency, &format, &channels) != 0;
+  EXPECT_TRUE(open) << "the device was closed and waited for";
+  if (open) {
+    EXPECT_EQ(Mix_Playing(-1), 0) << "a sound goes on after the game closed";
+  }
+  EXPECT_FALSE(Audio::usingMixer());
+  music->Play();
+  EXPECT_NE(Audio::recorder(), nullptr) << "later sounds go to a recorder";
+  if (open) { // what the process's end would do, so that later tests start clean
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
 }
 
 } // namespace

@@ -1,14 +1,20 @@
 #include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
 
 #include "platform/app/headless_driver.h"
+#include "platform/core/log.h"
 #include "platform/render/camera.h"
+#include "platform/render/gui.h"
 #include "platform/render/render_system.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/window/screen.h"
@@ -335,6 +341,188 @@ TEST_F(TileJoinTest, TilesMeetWithoutGapOrOverlapInAGpuRenderer) {
     if (!gpu.ok()) GTEST_SKIP() << "no GPU renderer on an offscreen window here: " << gpu.error();
     checkStrip(driver, size, "gpu", [&] { return gpu.draw(driver.runtime()); });
   }
+}
+
+// --- The draw list: kept pictures, decoding, the renderer made late ---------------------------
+
+/// Draws a texture into a rectangle of the virtual screen from OnGUI.
+class GuiPicture : public Component {
+public:
+  std::shared_ptr<const Texture> texture;
+  Rect rect{10, 10, 100, 50};
+  Color tint;
+  void OnGUI() override { GUI::DrawTexture(rect, texture, tint); }
+};
+
+/// A RenderSystem of its own on a software renderer, to see what it keeps and uploads.
+class DrawListTest : public RenderTest {
+protected:
+  DrawListTest() {
+    surface.reset(SDL_CreateRGBSurfaceWithFormat(0, 800, 480, 32, SDL_PIXELFORMAT_RGBA32));
+    renderer.reset(SDL_CreateSoftwareRenderer(surface.get()));
+    SDL_RenderSetLogicalSize(renderer.get(), 800, 480);
+    system = std::make_unique<RenderSystem>(renderer.get());
+    folder = std::filesystem::temp_directory_path() / ("cd_drawlist_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+  }
+  ~DrawListTest() override {
+    system.reset();
+    std::filesystem::remove_all(folder);
+  }
+
+  /// A PNG file of one colour, loaded the way the resources load it (header only). `opaque`
+  /// writes it without an alpha channel.
+  std::shared_ptr<const Texture> pngTexture(const std::string& name, std::uint32_t rgba, int w = 64, int h = 64,
+                                            bool opaque = false) {
+    const int bytes = opaque ? 3 : 4;
+    SDL_Surface* s =
+        SDL_CreateRGBSurfaceWithFormat(0, w, h, bytes * 8, opaque ? SDL_PIXELFORMAT_RGB24 : SDL_PIXELFORMAT_RGBA32);
+    const Uint8 c[4] = {Uint8(rgba >> 24), Uint8(rgba >> 16), Uint8(rgba >> 8), Uint8(rgba)};
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) std::memcpy(static_cast<Uint8*>(s->pixels) + y * s->pitch + x * bytes, c, bytes);
+    const auto file = folder / (name + ".png");
+    EXPECT_EQ(IMG_SavePNG(s, file.string().c_str()), 0) << IMG_GetError();
+    SDL_FreeSurface(s);
+    std::string error;
+    auto t = Texture::load(file, name, error);
+    EXPECT_TRUE(t) << error;
+    return t;
+  }
+
+  std::uint32_t at(int x, int y) const {
+    const auto* p = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch + x * 4;
+    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
+  }
+  /// A frame's updates, then its list.
+  void build() {
+    driver.step(1);
+    system->build(driver.runtime());
+  }
+
+  struct SurfaceDeleter {
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+  };
+  struct RendererDeleter {
+    void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
+  };
+  std::unique_ptr<SDL_Surface, SurfaceDeleter> surface;
+  std::unique_ptr<SDL_Renderer, RendererDeleter> renderer;
+  std::unique_ptr<RenderSystem> system;
+  std::filesystem::path folder;
+};
+
+TEST_F(DrawListTest, ShownPictureIsRecognisedUntilSomethingVisibleChanges) {
+  SpriteRenderer* s = sprite("red", solid(100, 100, 0xff0000ff), {1, 0, 0});
+  auto* gui = driver.runtime().createObject("gui")->AddComponent<GuiPicture>();
+  gui->texture = solid(8, 8, 0x00ff00ff);
+  const auto sameSize = solid(100, 100, 0xff0000ff);
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+  } cases[] = {
+      {"a sprite moved two pixels", [&] { s->transform().setLocalPosition({1.02f, 0, 0}); }},
+      {"a sprite's colour", [&] { s->color = {1, 1, 1, 0.5f}; }},
+      {"a sprite flipped", [&] { s->flipX = true; }},
+      {"another texture of the same size", [&] { s->sprite = Sprite::Create(sameSize, {0, 0, 100, 100}, {0.5f, 0.5f}); }},
+      {"the camera moved", [&] { camera->transform().setLocalPosition({0.5f, 0, -10}); }},
+      {"the camera's background", [&] { camera->backgroundColor = {0, 0, 0, 1}; }},
+      {"a sprite hidden", [&] { s->gameObject().SetActive(false); }},
+      {"a GUI rectangle", [&] { gui->rect.x += 1; }},
+      {"a GUI tint", [&] { gui->tint = {1, 0, 0, 1}; }},
+      {"the logical size", [&] { SDL_RenderSetLogicalSize(renderer.get(), 400, 240); }},
+  };
+  build();
+  EXPECT_FALSE(system->unchanged()) << "nothing was shown yet";
+  system->submit();
+  build();
+  EXPECT_TRUE(system->unchanged()) << "a frame with nothing changed";
+  for (const Case& c : cases) {
+    c.change();
+    build();
+    EXPECT_FALSE(system->unchanged()) << c.what;
+    system->submit();
+    build();
+    EXPECT_TRUE(system->unchanged()) << c.what << ", the frame after";
+  }
+}
+
+TEST_F(DrawListTest, PicturesDecodeWhenFirstDrawnAndOnlyTheRendererKeepsThem) {
+  const std::uint32_t colours[] = {0xff0000ff, 0x00ff00ff, 0x0000ffff, 0xffff00ff};
+  std::vector<std::shared_ptr<const Texture>> textures;
+  for (int i = 0; i < 4; ++i) {
+    textures.push_back(pngTexture("t" + std::to_string(i), colours[i]));
+    sprite("s", textures.back(), {-3.0f + 2.0f * static_cast<float>(i), 0, 0});
+  }
+  for (const auto& t : textures) ASSERT_EQ(t->keptSurface(), nullptr) << "loading decodes nothing";
+  system->draw(driver.runtime());
+  EXPECT_EQ(system->uploadCount(), 4);
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_TRUE(near(at(100 + 200 * i, 240), colours[i])) << "picture " << i;
+    EXPECT_EQ(textures[static_cast<std::size_t>(i)]->keptSurface(), nullptr)
+        << "picture " << i << ": its decoded pixels were kept beside the renderer's copy";
+  }
+  system->draw(driver.runtime());
+  EXPECT_EQ(system->uploadCount(), 4) << "a drawn picture is not decoded again";
+}
+
+TEST_F(DrawListTest, PictureWithoutAlphaCoversAndStillFadesWithItsColour) {
+  SpriteRenderer* s = sprite("opaque", pngTexture("opaque", 0xffffffff, 64, 64, true));
+  GameObject* o = driver.runtime().createObject("gui");
+  auto* gui = o->AddComponent<GuiPicture>();
+  gui->texture = pngTexture("opaque_gui", 0xffffffff, 16, 16, true);
+  gui->rect = {0, 0, 100, 100};
+  build();
+  system->submit();
+  EXPECT_TRUE(near(at(400, 240), 0xffffffff));
+  EXPECT_TRUE(near(at(50, 50), 0xffffffff));
+  s->color = {1, 1, 1, 0.5f};
+  gui->tint = {1, 1, 1, 0.5f};
+  build();
+  system->submit();
+  EXPECT_TRUE(near(at(400, 240), 0x8f9fafff, 4)) << "half of white over the background";
+  EXPECT_TRUE(near(at(50, 50), 0x8f9fafff, 4)) << "half of white over the background, drawn by the GUI";
+}
+
+TEST_F(DrawListTest, FirstListIsBuiltAndDecodedBeforeTheRendererExists) {
+  RenderSystem late;
+  const auto t = pngTexture("late", 0x00ffffff);
+  sprite("s", t);
+  sprite("t", pngTexture("late2", 0xff00ffff), {2, 0, 0});
+  driver.step(1);
+  late.build(driver.runtime());
+  late.startDecoding();
+  late.setRenderer(renderer.get());
+  late.submit();
+  EXPECT_TRUE(near(at(400, 240), 0x00ffffff));
+  EXPECT_TRUE(near(at(600, 240), 0xff00ffff));
+  EXPECT_EQ(late.uploadCount(), 2);
+}
+
+TEST_F(DrawListTest, PictureThatCannotBeDecodedIsLoggedOnceAndTheOthersDraw) {
+  std::vector<std::string> errors;
+  Log::forgetOnceKeys();
+  Log::setSink([&](LogLevel level, const std::string& line) {
+    if (level == LogLevel::Error) errors.push_back(line);
+  });
+  const auto good = pngTexture("good", 0x00ff00ff);
+  // A valid header over damaged image data: loading accepts it, decoding does not.
+  const auto broken = pngTexture("broken", 0xff0000ff);
+  {
+    std::fstream f(folder / "broken.png", std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(40);
+    f.write("not image data at all, not at all", 33);
+  }
+  sprite("good", good, {-1, 0, 0});
+  sprite("broken", broken, {1, 0, 0});
+  sprite("good2", pngTexture("good2", 0x0000ffff), {3, 0, 0});
+  system->draw(driver.runtime());
+  system->draw(driver.runtime());
+  Log::setSink({});
+  EXPECT_TRUE(near(at(300, 240), 0x00ff00ff));
+  EXPECT_TRUE(near(at(500, 240), kBackground)) << "the broken picture draws nothing";
+  EXPECT_TRUE(near(at(700, 240), 0x0000ffff));
+  ASSERT_EQ(errors.size(), 1u) << "expected one line for the broken file, got " << errors.size();
+  EXPECT_NE(errors[0].find("broken.png"), std::string::npos) << errors[0];
 }
 
 } // namespace

@@ -1,8 +1,15 @@
 #include <SDL.h>
 
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <thread>
 
 #include "platform/app/app_loop.h"
+#include "platform/app/frame_pacer.h"
 #include "platform/core/log.h"
 #include "platform/core/runtime.h"
 #include "platform/core/time.h"
@@ -44,23 +51,36 @@ const char* orientationHint(bool left, bool right, bool portrait, bool upsideDow
   return hint.c_str();
 }
 
+/// The pixels drawn into: the renderer's output, or the window's pixels before it has one.
+void outputSize(SDL_Window* window, SDL_Renderer* renderer, int& w, int& h) {
+  w = h = 0;
+  if (!renderer || SDL_GetRendererOutputSize(renderer, &w, &h) != 0) SDL_GetWindowSizeInPixels(window, &w, &h);
+}
+
 class WindowScreen : public ScreenBackend {
 public:
-  WindowScreen(SDL_Window* w, SDL_Renderer* r) : window_(w), renderer_(r) {}
+  WindowScreen(SDL_Window* w, int logicalW, int logicalH) : window_(w), logicalW_(logicalW), logicalH_(logicalH) {}
+  /// The renderer arrives after the first frame's pictures started decoding; it gets the
+  /// logical size asked for so far.
+  void attach(SDL_Renderer* r) {
+    renderer_ = r;
+    SDL_RenderSetLogicalSize(renderer_, logicalW_, logicalH_);
+  }
   int width() const override {
     int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    outputSize(window_, renderer_, w, h);
     return w;
   }
   int height() const override {
     int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    outputSize(window_, renderer_, w, h);
     return h;
   }
   void setVirtualResolution(int w, int h, bool) override {
     // The desktop keeps the window mode the player chose; the game's resolution becomes the
     // logical size, letterboxed at any window size.
-    SDL_RenderSetLogicalSize(renderer_, w, h);
+    logicalW_ = w, logicalH_ = h;
+    if (renderer_) SDL_RenderSetLogicalSize(renderer_, w, h);
   }
   void setKeepAwake(bool keepAwake) override {
     if (keepAwake) SDL_DisableScreenSaver();
@@ -72,14 +92,15 @@ public:
 
 private:
   SDL_Window* window_;
-  SDL_Renderer* renderer_;
+  SDL_Renderer* renderer_ = nullptr;
+  int logicalW_, logicalH_;
 };
 
 /// Window coordinates to device pixels with the origin bottom-left.
 Vector2 toDevice(SDL_Window* window, SDL_Renderer* renderer, int windowX, int windowY) {
   int ww = 0, wh = 0, pw = 0, ph = 0;
   SDL_GetWindowSize(window, &ww, &wh);
-  SDL_GetRendererOutputSize(renderer, &pw, &ph);
+  outputSize(window, renderer, pw, ph);
   const float sx = ww > 0 ? static_cast<float>(pw) / static_cast<float>(ww) : 1.0f;
   const float sy = wh > 0 ? static_cast<float>(ph) / static_cast<float>(wh) : 1.0f;
   return {static_cast<float>(windowX) * sx, static_cast<float>(ph) - static_cast<float>(windowY) * sy};
@@ -87,6 +108,7 @@ Vector2 toDevice(SDL_Window* window, SDL_Renderer* renderer, int windowX, int wi
 
 /// With a logical size set, SDL reports mouse positions in logical units; undo that once here.
 Vector2 mouseToDevice(SDL_Window* window, SDL_Renderer* renderer, int logicalX, int logicalY) {
+  if (!renderer) return toDevice(window, renderer, logicalX, logicalY); // no logical size yet
   int wx = 0, wy = 0;
   SDL_RenderLogicalToWindow(renderer, static_cast<float>(logicalX), static_cast<float>(logicalY), &wx, &wy);
   return toDevice(window, renderer, wx, wy);
@@ -95,7 +117,7 @@ Vector2 mouseToDevice(SDL_Window* window, SDL_Renderer* renderer, int logicalX, 
 /// Fingers arrive normalised to the letterboxed area when a logical size is set.
 Vector2 fingerToDevice(SDL_Window* window, SDL_Renderer* renderer, float nx, float ny) {
   int lw = 0, lh = 0;
-  SDL_RenderGetLogicalSize(renderer, &lw, &lh);
+  if (renderer) SDL_RenderGetLogicalSize(renderer, &lw, &lh);
   if (lw == 0 || lh == 0) {
     int ww = 0, wh = 0;
     SDL_GetWindowSize(window, &ww, &wh);
@@ -133,6 +155,60 @@ void saveWindowShot(SDL_Renderer* renderer, const std::string& file) {
   SDL_FreeSurface(s);
 }
 
+double secondsNow() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+double refreshRate(SDL_Window* window) {
+  SDL_DisplayMode mode;
+  const int display = SDL_GetWindowDisplayIndex(window);
+  if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
+    return mode.refresh_rate;
+  return 60;
+}
+
+bool isInput(const SDL_Event& e) {
+  switch (e.type) {
+  case SDL_MOUSEBUTTONDOWN:
+  case SDL_MOUSEBUTTONUP:
+  case SDL_MOUSEMOTION:
+  case SDL_MOUSEWHEEL:
+  case SDL_FINGERDOWN:
+  case SDL_FINGERUP:
+  case SDL_FINGERMOTION:
+  case SDL_KEYDOWN:
+  case SDL_KEYUP: return true;
+  default: return false;
+  }
+}
+
+/// With CRITTERDASH_FRAME_STATS set, a line a second says how many frames ran and were presented.
+class FrameStats {
+public:
+  FrameStats() : on_(std::getenv("CRITTERDASH_FRAME_STATS") != nullptr) {}
+  void count(bool presented, double now) {
+    if (!on_) return;
+    if (since_ == 0) since_ = now;
+    ++run_;
+    presented_ += presented;
+    if (now - since_ >= 1.0) finish(now);
+  }
+  /// The frames not reported yet.
+  void finish(double now) {
+    if (!on_ || run_ == 0) return;
+    char line[96];
+    std::snprintf(line, sizeof line, "frames: %d run, %d presented in %.2f s", run_, presented_, now - since_);
+    Log::info(line);
+    run_ = presented_ = 0;
+    since_ = now;
+  }
+
+private:
+  bool on_;
+  int run_ = 0, presented_ = 0;
+  double since_ = 0;
+};
+
 } // namespace
 
 int runWindowed(const AppConfig& config) {
@@ -150,24 +226,47 @@ int runWindowed(const AppConfig& config) {
     Log::error("cannot open a window: ", SDL_GetError());
     return 1;
   }
-  RendererPtr renderer(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
-  if (!renderer) renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
-  if (!renderer) {
-    Log::error("cannot create a renderer: ", SDL_GetError());
-    return 1;
-  }
-  SDL_RenderSetLogicalSize(renderer.get(), config.settings.virtualWidth, config.settings.virtualHeight);
-
-  auto screen = std::make_shared<WindowScreen>(window.get(), renderer.get());
+  // The renderer is made in the first frame, once its pictures are decoding: making it takes
+  // as long as decoding them, and the two need not wait for each other.
+  RendererPtr renderer;
+  auto screen = std::make_shared<WindowScreen>(window.get(), config.settings.virtualWidth,
+                                               config.settings.virtualHeight);
   Screen::setBackend(screen);
   int exitCode = 0;
   {
     Runtime rt(config.settings);
     PhysicsWorld::of(rt).setInterpolation(true); // smooth bodies at any refresh rate
     SDL_Window* win = window.get();
-    SDL_Renderer* ren = renderer.get();
+    SDL_Renderer* ren = nullptr;
     bool running = true;
     bool fullscreen = config.fullscreen;
+    FramePacer pacer(refreshRate(win));
+    RenderSystem renderSystem;
+    bool redraw = true; // the window lost its picture (exposed, resized, reset)
+    // What the pace and the picture depend on; the game's own handling follows in sampleInput.
+    auto noteEvent = [&](const SDL_Event& e) {
+      if (isInput(e)) pacer.wake(secondsNow());
+      if (e.type == SDL_RENDER_DEVICE_RESET) renderSystem.forgetTextures();
+      if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET) redraw = true;
+      if (e.type != SDL_WINDOWEVENT) return;
+      switch (e.window.event) {
+      case SDL_WINDOWEVENT_MINIMIZED:
+      case SDL_WINDOWEVENT_HIDDEN: pacer.setHidden(true, secondsNow()); break;
+      case SDL_WINDOWEVENT_SHOWN:
+      case SDL_WINDOWEVENT_RESTORED:
+      case SDL_WINDOWEVENT_MAXIMIZED:
+        pacer.setHidden(false, secondsNow());
+        redraw = true;
+        break;
+      case SDL_WINDOWEVENT_EXPOSED:
+      case SDL_WINDOWEVENT_SIZE_CHANGED:
+        pacer.wake(secondsNow());
+        redraw = true;
+        break;
+      case SDL_WINDOWEVENT_DISPLAY_CHANGED: pacer.setRefreshRate(refreshRate(win)); break;
+      default: break;
+      }
+    };
 
     int frameNumber = 0;
     rt.hooks().sampleInput = [&] {
@@ -175,7 +274,7 @@ int runWindowed(const AppConfig& config) {
       // A scripted timeline (--input) plays into the window too, through the letterbox.
       if (config.timeline) {
         int w = 0, h = 0;
-        SDL_GetRendererOutputSize(ren, &w, &h);
+        outputSize(win, ren, w, h);
         const Rect box = letterbox(w, h, config.settings.virtualWidth, config.settings.virtualHeight);
         auto device = [&](Vector2 v) {
           return Vector2{box.x + v.x * box.width / static_cast<float>(config.settings.virtualWidth),
@@ -195,6 +294,7 @@ int runWindowed(const AppConfig& config) {
       }
       SDL_Event e;
       while (SDL_PollEvent(&e)) {
+        noteEvent(e);
         switch (e.type) {
         case SDL_QUIT: running = false; break;
         case SDL_APP_WILLENTERBACKGROUND: // a phone sending the app away loses focus too
@@ -249,19 +349,59 @@ int runWindowed(const AppConfig& config) {
         }
       }
     };
-    RenderSystem renderSystem(ren);
+    auto makeRenderer = [&] {
+      renderer.reset(SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+      if (!renderer) renderer.reset(SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE));
+      if (!renderer) return false;
+      ren = renderer.get();
+      screen->attach(ren);
+      renderSystem.setRenderer(ren);
+      SDL_RendererInfo info;
+      const bool ok = SDL_GetRendererInfo(ren, &info) == 0;
+      // The software renderer's present goes through whatever draws the window's surface; its
+      // vsync flag says little, so the loop keeps the pace itself.
+      pacer.setPresentWaits(ok && (info.flags & SDL_RENDERER_PRESENTVSYNC) && std::strcmp(info.name, "software") != 0);
+      Log::info("video: \"", ok ? info.name : "?", "\" renderer, ", std::lround(1 / pacer.interval()), " Hz, ",
+                pacer.presentWaits() ? "present waits for the display" : "frames paced by the loop");
+      return true;
+    };
     const int shotAt = config.screenshotFrame >= 0 ? config.screenshotFrame : config.frames - 1;
+    bool presented = false;
     rt.hooks().render = [&] {
-      renderSystem.draw(rt);
-      if (!config.screenshotFile.empty() && frameNumber == shotAt) saveWindowShot(ren, config.screenshotFile);
-      SDL_RenderPresent(ren);
+      presented = false;
+      const bool shot = !config.screenshotFile.empty() && frameNumber == shotAt;
       ++frameNumber;
+      // Nothing to draw for a window that is closing or that nobody sees.
+      if (!running || (pacer.hidden() && !shot)) return;
+      renderSystem.build(rt);
+      if (!ren) {
+        renderSystem.startDecoding();
+        if (!makeRenderer()) {
+          Log::error("cannot create a renderer: ", SDL_GetError());
+          exitCode = 1;
+          running = false;
+          return;
+        }
+        // Built again now that the device scale is known: quad edges snap to device pixels.
+        renderSystem.build(rt);
+      }
+      // The same picture again is not drawn: the window keeps showing it.
+      if (!redraw && !shot && renderSystem.unchanged()) return;
+      renderSystem.submit();
+      if (shot) saveWindowShot(ren, config.screenshotFile);
+      SDL_RenderPresent(ren);
+      presented = true;
+      redraw = false;
     };
 
     rt.LoadScene(config.firstScene);
     FrameClock clock(false);
+    FrameStats stats;
     for (int frame = 0; running && (config.frames < 0 || frame < config.frames); ++frame) {
+      const double start = secondsNow();
       rt.frame(clock.tick());
+      double now = secondsNow();
+      stats.count(presented, now);
       if (rt.sceneLoadFailed()) {
         exitCode = 1;
         break;
@@ -271,8 +411,21 @@ int runWindowed(const AppConfig& config) {
           exitCode = *code;
           break;
         }
-      if (rt.quitRequested()) break;
+      if (rt.quitRequested() || !running || frame + 1 == config.frames) break;
+
+      const bool trusted = pacer.presentWaits();
+      pacer.frameDone(start, now, presented);
+      if (trusted && !pacer.presentWaits())
+        Log::info("video: presents do not wait for the display; frames paced by the loop");
+      if (config.timeline && !config.timeline->eventsAt(frameNumber).empty()) pacer.wake(now);
+      const FramePacer::Wait wait = pacer.nextWait(now);
+      if (wait.seconds <= 0) continue;
+      if (wait.untilEvent) SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(wait.seconds * 1000)));
+      else std::this_thread::sleep_for(std::chrono::duration<double>(wait.seconds));
     }
+    stats.finish(secondsNow());
+    // Gone from the screen at once; what is left to do does not need the window.
+    SDL_HideWindow(win);
     Prefs::Save();
   }
   Screen::releaseBackend(screen.get());

@@ -108,6 +108,12 @@ bool Audio::usingMixer() { return state().mixer; }
 
 void Audio::shutdown() { replaceBackend(nullptr, nullptr, false); }
 
+void Audio::shutdownForExit() {
+  AudioState& s = state();
+  if (s.backend) s.backend->releaseForExit();
+  replaceBackend(nullptr, nullptr, false);
+}
+
 VoiceId Audio::play(const AudioClipPtr& clip, bool loop, float volume) {
   if (!clip) return kNoVoice;
   AudioBackend& b = backend();

@@ -36,6 +36,11 @@ public:
   static bool usingMixer();
   /// Stops every voice and closes the device; the next play uses a fresh recorder.
   static void shutdown();
+  /// As shutdown, for a process about to end: every voice stops and the decoded sounds are
+  /// freed, but the device is left for the process's end to close. Closing it waits for the
+  /// device to drain (two buffers in SDL itself, longer in some drivers), and nothing needs that
+  /// wait once the game is closing.
+  static void shutdownForExit();
 
   // Voices, as AudioSource uses them. Calls on a voice that has ended do nothing.
   /// Starts `clip` from its beginning; `volume` is 0..1. A null clip plays nothing.

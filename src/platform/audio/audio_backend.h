@@ -30,6 +30,8 @@ public:
   virtual bool isPlaying(VoiceId id) const = 0;
   virtual bool isPaused(VoiceId id) const = 0;
   virtual void stopAll() = 0;
+  /// Stops everything; the process ends soon after, so a device need not be closed and waited for.
+  virtual void releaseForExit() { stopAll(); }
 };
 
 /// Opens the default audio device through SDL_mixer. Null, with `error` set, if there is none.

@@ -31,9 +31,18 @@ public:
     if (!opened_) return; // open() already undid what it started
     Mix_HaltChannel(-1);
     chunks_.clear(); // before the device closes
+    if (leaveOpen_) return;
     Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+
+  void releaseForExit() override {
+    // Silence now; SDL's device thread mixes nothing from here on (every channel is halted and
+    // the chunks are gone) until the process ends and the system closes the device.
+    stopAll();
+    chunks_.clear();
+    leaveOpen_ = true;
   }
 
   bool open(std::string& error) {
@@ -41,9 +50,6 @@ public:
       error = std::string("cannot start SDL audio: ") + SDL_GetError();
       return false;
     }
-    // Mix_Pause stores the pause time in ticks and reads 0 as "not paused": a pause in the
-    // first millisecond after SDL started would do nothing.
-    for (int i = 0; i < 100 && SDL_GetTicks() == 0; ++i) SDL_Delay(1);
     Mix_Init(MIX_INIT_OGG); // WAV needs no codec; a missing OGG codec shows when such a clip loads
     if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, MIX_DEFAULT_CHANNELS, kChunkFrames) != 0) {
       error = std::string("cannot open an audio device: ") + Mix_GetError();
@@ -83,6 +89,9 @@ public:
     if (SilentLoop* s = silentLoop(id)) return !std::exchange(s->paused, true);
     const int ch = channelOf(id);
     if (ch < 0 || Mix_Paused(ch)) return false;
+    // Mix_Pause stores the pause time in ticks and reads 0 as "not paused": a pause in the
+    // first millisecond after SDL started would do nothing. Only then is it worth a wait.
+    for (int i = 0; i < 100 && SDL_GetTicks() == 0; ++i) SDL_Delay(1);
     Mix_Pause(ch);
     if (!Mix_Paused(ch)) {
       Log::errorOnce("mixer:pause", "sound: SDL_mixer did not pause a channel");
@@ -185,6 +194,7 @@ private:
   const SilentLoop* silentLoop(VoiceId id) const { return const_cast<MixerBackend*>(this)->silentLoop(id); }
 
   bool opened_ = false;
+  bool leaveOpen_ = false;
   std::array<Channel, kChannels> channels_{};
   std::vector<SilentLoop> silentLoops_;
   std::map<std::string, ChunkPtr> chunks_; // by file

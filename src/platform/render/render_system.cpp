@@ -1,15 +1,19 @@
 #include "platform/render/render_system.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstring>
 
 #include "platform/core/log.h"
 #include "platform/core/runtime.h"
 #include "platform/render/camera.h"
 #include "platform/render/gui.h"
 #include "platform/render/sprite_renderer.h"
+#include "platform/render/texture.h"
 
 namespace platform {
 namespace {
@@ -17,6 +21,9 @@ namespace {
 struct SdlTextureDeleter {
   void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
 };
+
+constexpr int kMaxDecodeThreads = 2;    // besides the thread that draws
+constexpr std::uint64_t kSweepEvery = 256; // builds between sweeps of textures no longer alive
 
 SDL_Color toSdl(Color c) {
   auto byte = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
@@ -37,64 +44,192 @@ void collect(GameObject& o, std::vector<Camera*>& cameras, std::vector<SpriteRen
   for (std::size_t i = 0; i < o.childCount(); ++i) collect(o.child(i), cameras, sprites);
 }
 
+bool sameOwner(const std::weak_ptr<const Texture>& a, const std::shared_ptr<const Texture>& b) {
+  return !a.owner_before(b) && !b.owner_before(a);
+}
+
 } // namespace
 
-struct RenderSystem::Gpu {
-  struct Entry {
-    std::weak_ptr<const Texture> owner;
-    std::unique_ptr<SDL_Texture, SdlTextureDeleter> texture;
-  };
-  std::unordered_map<const Texture*, Entry> textures;
+/// A texture the renderer has a copy of, or will have once the frame is drawn.
+struct RenderSystem::Slot {
+  std::weak_ptr<const Texture> owner;
+  std::unique_ptr<SDL_Texture, SdlTextureDeleter> texture;
+  std::uint64_t id = 0;          // new whenever the slot holds another texture
+  std::uint64_t usedInBuild = 0; // the last build that drew it
+  bool failed = false;           // decoding or uploading failed once; not tried again
+  bool opaque = false;           // no alpha channel: drawn without blending when untinted
+  SDL_Surface* decoded = nullptr; // decoded ahead of its upload (owned until uploaded)
+  bool decodedOpaque = false;
+  std::string decodeError;
+  const Texture* source = nullptr; // alive while the frame that needs it holds it
+};
+
+/// One step of a frame's drawing. Lists of two frames compare equal exactly when they draw the
+/// same picture, so a window can keep the picture it shows instead of drawing it again.
+struct RenderSystem::Op {
+  enum class Kind : std::uint8_t { Fill, Geometry, Gui };
+  Kind kind;
+  SDL_Color color;          // Fill: the colour; Gui: the tint
+  Slot* slot = nullptr;     // Geometry, Gui
+  std::uint64_t slotId = 0; // what `slot` held when the list was built
+  int firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0; // Geometry
+  bool translucent = false; // Geometry: a vertex colour has alpha below 1
+  SDL_FRect dst{};          // Gui
+  SDL_Rect clip{};          // Gui, when `clipped`
+  bool clipped = false;
+
+  bool operator==(const Op& o) const {
+    return kind == o.kind && std::memcmp(&color, &o.color, sizeof color) == 0 && slotId == o.slotId &&
+           firstVertex == o.firstVertex && vertexCount == o.vertexCount && firstIndex == o.firstIndex &&
+           indexCount == o.indexCount && translucent == o.translucent &&
+           std::memcmp(&dst, &o.dst, sizeof dst) == 0 && clipped == o.clipped &&
+           (!clipped || std::memcmp(&clip, &o.clip, sizeof clip) == 0);
+  }
+};
+
+struct RenderSystem::Frame {
+  std::vector<Op> ops;
   std::vector<SDL_Vertex> vertices;
-  std::vector<int> indices;
-  SDL_Texture* batchTexture = nullptr;
-  float width = 800, height = 480; // the renderer's logical size
+  std::vector<int> indices;   // relative to their batch's first vertex
+  int logicalW = 0, logicalH = 0, outputW = 0, outputH = 0;
+
+  void clear() {
+    ops.clear();
+    vertices.clear();
+    indices.clear();
+  }
+  bool sameAs(const Frame& o) const {
+    return logicalW == o.logicalW && logicalH == o.logicalH && outputW == o.outputW && outputH == o.outputH &&
+           ops == o.ops && vertices.size() == o.vertices.size() && indices == o.indices &&
+           (vertices.empty() ||
+            std::memcmp(vertices.data(), o.vertices.data(), vertices.size() * sizeof(SDL_Vertex)) == 0);
+  }
+};
+
+struct RenderSystem::Gpu {
+  std::unordered_map<const Texture*, Slot> textures;
+  std::uint64_t nextSlotId = 1;
+  std::uint64_t builds = 0;
+  Frame frame, shown;         // the list built last; the list drawn last
+  bool shownValid = false;
+  std::vector<std::shared_ptr<const Texture>> frameRefs; // keeps the built list's textures alive
+  // The open geometry batch of the list being built.
+  Slot* batchTexture = nullptr;
+  std::size_t batchVertex = 0, batchIndex = 0;
+  // Aliases of `frame`'s arrays for the sprite emission code below.
+  std::vector<SDL_Vertex>& vertices = frame.vertices;
+  std::vector<int>& indices = frame.indices;
+  float width = 800, height = 480; // the list's logical size
   float pixelsX = 1, pixelsY = 1;  // device pixels per logical unit
   std::vector<float> edgesX, edgesY, pixelEdgesX, pixelEdgesY; // drawCamera's, kept to save allocations
+  // Decoding ahead of upload.
+  std::vector<Slot*> decodeJobs;
+  std::atomic<std::size_t> nextJob{0};
+  // SDL's own threads: SDL frees what it keeps per thread (a failed decode's error text) when
+  // they end, which it does not for threads it did not make.
+  std::vector<SDL_Thread*> decoders;
+  int uploads = 0;
 };
 
 RenderSystem::RenderSystem(SDL_Renderer* renderer) : renderer_(renderer), gpu_(std::make_unique<Gpu>()) {}
-RenderSystem::~RenderSystem() = default;
 
-SDL_Texture* RenderSystem::gpuTexture(const std::shared_ptr<const Texture>& texture) {
-  auto& entry = gpu_->textures[texture.get()];
-  if (entry.texture && entry.owner.lock() == texture) return entry.texture.get();
-  entry.texture.reset();
-  entry.owner = texture;
-  SDL_Surface* surface = texture->surface();
-  if (!surface) return nullptr;
-  entry.texture.reset(SDL_CreateTextureFromSurface(renderer_, surface));
-  if (!entry.texture) {
-    Log::errorOnce("gpu-texture:" + texture->name(), "cannot upload " + texture->name() + ": " + SDL_GetError());
-    return nullptr;
+RenderSystem::~RenderSystem() {
+  finishDecoding();
+  for (auto& [key, slot] : gpu_->textures) SDL_FreeSurface(slot.decoded);
+}
+
+void RenderSystem::setRenderer(SDL_Renderer* renderer) {
+  if (renderer == renderer_) return;
+  if (renderer_) forgetTextures(); // copies of another renderer; decodes under way go on
+  renderer_ = renderer;
+}
+
+void RenderSystem::forgetTextures() {
+  finishDecoding();
+  for (auto& [key, slot] : gpu_->textures) {
+    slot.texture.reset();
+    slot.failed = false;
   }
-  SDL_SetTextureBlendMode(entry.texture.get(), SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(entry.texture.get(), SDL_ScaleModeLinear);
-  return entry.texture.get();
+  gpu_->shownValid = false;
+}
+
+int RenderSystem::uploadCount() const { return gpu_->uploads; }
+
+RenderSystem::Slot* RenderSystem::textureSlot(const std::shared_ptr<const Texture>& texture) {
+  Slot& slot = gpu_->textures[texture.get()];
+  if (!slot.id || !sameOwner(slot.owner, texture)) {
+    // A new texture, or another one where a freed texture lived.
+    SDL_FreeSurface(slot.decoded);
+    slot = Slot{};
+    slot.owner = texture;
+    slot.id = gpu_->nextSlotId++;
+  }
+  if (slot.usedInBuild != gpu_->builds) {
+    slot.usedInBuild = gpu_->builds;
+    slot.source = texture.get();
+    gpu_->frameRefs.push_back(texture);
+  }
+  return &slot;
 }
 
 void RenderSystem::flush() {
-  if (!gpu_->vertices.empty())
-    SDL_RenderGeometry(renderer_, gpu_->batchTexture, gpu_->vertices.data(), static_cast<int>(gpu_->vertices.size()),
-                       gpu_->indices.data(), static_cast<int>(gpu_->indices.size()));
-  gpu_->vertices.clear();
-  gpu_->indices.clear();
+  Frame& f = gpu_->frame;
+  if (f.vertices.size() > gpu_->batchVertex && gpu_->batchTexture) {
+    Op op{};
+    op.kind = Op::Kind::Geometry;
+    op.slot = gpu_->batchTexture;
+    op.slotId = op.slot->id;
+    op.firstVertex = static_cast<int>(gpu_->batchVertex);
+    op.vertexCount = static_cast<int>(f.vertices.size() - gpu_->batchVertex);
+    op.firstIndex = static_cast<int>(gpu_->batchIndex);
+    op.indexCount = static_cast<int>(f.indices.size() - gpu_->batchIndex);
+    for (std::size_t i = gpu_->batchIndex; i < f.indices.size(); ++i) f.indices[i] -= op.firstVertex;
+    for (std::size_t i = gpu_->batchVertex; i < f.vertices.size() && !op.translucent; ++i)
+      op.translucent = f.vertices[i].color.a != 255;
+    f.ops.push_back(op);
+  }
+  gpu_->batchVertex = f.vertices.size();
+  gpu_->batchIndex = f.indices.size();
 }
 
 void RenderSystem::draw(Runtime& runtime) {
-  int lw = 0, lh = 0;
-  SDL_RenderGetLogicalSize(renderer_, &lw, &lh);
-  if (lw <= 0 || lh <= 0) SDL_GetRendererOutputSize(renderer_, &lw, &lh);
-  gpu_->width = static_cast<float>(lw);
-  gpu_->height = static_cast<float>(lh);
-  float scaleX = 0, scaleY = 0;
-  SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
-  gpu_->pixelsX = scaleX > 0 ? scaleX : 1;
-  gpu_->pixelsY = scaleY > 0 ? scaleY : 1;
+  build(runtime);
+  submit();
+}
 
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
+void RenderSystem::build(Runtime& runtime) {
+  finishDecoding(); // a list not drawn yet may still have decodes running
+  Gpu& g = *gpu_;
+  ++g.builds;
+  g.frameRefs.clear();
+  if (g.builds % kSweepEvery == 0)
+    std::erase_if(g.textures, [](auto& entry) {
+      if (!entry.second.owner.expired()) return false;
+      SDL_FreeSurface(entry.second.decoded);
+      return true;
+    });
+
+  Frame& f = g.frame;
+  f.clear();
+  g.batchTexture = nullptr;
+  g.batchVertex = g.batchIndex = 0;
+  int lw = 0, lh = 0, ow = 0, oh = 0;
+  if (renderer_) {
+    SDL_RenderGetLogicalSize(renderer_, &lw, &lh);
+    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+  }
+  if (lw <= 0 || lh <= 0) {
+    lw = renderer_ ? ow : runtime.settings().virtualWidth;
+    lh = renderer_ ? oh : runtime.settings().virtualHeight;
+  }
+  f.logicalW = lw, f.logicalH = lh, f.outputW = ow, f.outputH = oh;
+  g.width = static_cast<float>(lw);
+  g.height = static_cast<float>(lh);
+  // Quad edges snap to device pixels; a list built before the renderer exists uses one per unit.
+  float scaleX = 0, scaleY = 0;
+  if (renderer_) SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
+  g.pixelsX = scaleX > 0 ? scaleX : 1;
+  g.pixelsY = scaleY > 0 ? scaleY : 1;
 
   std::vector<Camera*> cameras;
   std::vector<SpriteRenderer*> sprites;
@@ -105,9 +240,11 @@ void RenderSystem::draw(Runtime& runtime) {
   lastSpriteCount_ = 0;
   for (Camera* cam : cameras) {
     if (cam->clearBackground) {
-      const SDL_Color c = toSdl(cam->backgroundColor);
-      SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
-      SDL_RenderFillRect(renderer_, nullptr);
+      Op op{};
+      op.kind = Op::Kind::Fill;
+      op.color = toSdl(cam->backgroundColor);
+      op.color.a = 255;
+      f.ops.push_back(op);
     }
     drawCamera(runtime, *cam, sprites);
   }
@@ -116,25 +253,144 @@ void RenderSystem::draw(Runtime& runtime) {
   GUI::clear();
   runtime.sendGUI();
   for (const GUI::Command& cmd : GUI::commands()) {
-    SDL_Texture* t = gpuTexture(cmd.texture);
-    if (!t) continue;
+    Op op{};
+    op.kind = Op::Kind::Gui;
+    op.slot = textureSlot(cmd.texture);
+    op.slotId = op.slot->id;
+    op.color = toSdl(cmd.tint);
+    op.dst = {cmd.rect.x, cmd.rect.y, cmd.rect.width, cmd.rect.height};
     if (cmd.clip.width >= 0) {
-      SDL_Rect clip{static_cast<int>(std::floor(cmd.clip.x)), static_cast<int>(std::floor(cmd.clip.y)),
-                    static_cast<int>(std::ceil(cmd.clip.width)), static_cast<int>(std::ceil(cmd.clip.height))};
-      SDL_RenderSetClipRect(renderer_, &clip);
-    } else {
-      SDL_RenderSetClipRect(renderer_, nullptr);
+      op.clipped = true;
+      op.clip = {static_cast<int>(std::floor(cmd.clip.x)), static_cast<int>(std::floor(cmd.clip.y)),
+                 static_cast<int>(std::ceil(cmd.clip.width)), static_cast<int>(std::ceil(cmd.clip.height))};
     }
-    const SDL_Color c = toSdl(cmd.tint);
-    const SDL_FRect dst{cmd.rect.x, cmd.rect.y, cmd.rect.width, cmd.rect.height};
-    SDL_SetTextureColorMod(t, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(t, c.a);
-    SDL_RenderCopyF(renderer_, t, nullptr, &dst);
-    SDL_SetTextureColorMod(t, 255, 255, 255);
-    SDL_SetTextureAlphaMod(t, 255);
+    f.ops.push_back(op);
+  }
+  GUI::clear();
+}
+
+bool RenderSystem::unchanged() const { return gpu_->shownValid && gpu_->frame.sameAs(gpu_->shown); }
+
+void RenderSystem::startDecoding() {
+  Gpu& g = *gpu_;
+  if (!g.decodeJobs.empty()) return; // already under way
+  for (const Op& op : g.frame.ops) {
+    Slot* s = op.slot;
+    if (!s || s->texture || s->failed || s->decoded || !s->source || !s->source->hasFile() || s->source->keptSurface())
+      continue;
+    if (std::find(g.decodeJobs.begin(), g.decodeJobs.end(), s) == g.decodeJobs.end()) g.decodeJobs.push_back(s);
+  }
+  if (g.decodeJobs.size() < 2) return; // one picture decodes where it is drawn
+  IMG_Init(IMG_INIT_PNG);              // once here, not racing on the decoders
+  g.nextJob = 0;
+  const unsigned cores = static_cast<unsigned>(std::max(2, SDL_GetCPUCount()));
+  const std::size_t threads =
+      std::min<std::size_t>({g.decodeJobs.size() - 1, static_cast<std::size_t>(kMaxDecodeThreads), cores - 1});
+  for (std::size_t i = 0; i < std::max<std::size_t>(threads, 1); ++i) {
+    SDL_Thread* t = SDL_CreateThread(
+        [](void* self) {
+          static_cast<RenderSystem*>(self)->runDecodeJobs();
+          return 0;
+        },
+        "decode", this);
+    if (t) g.decoders.push_back(t); // without it, submit decodes what is left itself
+  }
+}
+
+void RenderSystem::runDecodeJobs() {
+  Gpu& g = *gpu_;
+  for (std::size_t i; (i = g.nextJob.fetch_add(1)) < g.decodeJobs.size();) {
+    Slot* s = g.decodeJobs[i];
+    s->decoded = s->source->decodeCopy(s->decodeError, &s->decodedOpaque);
+  }
+}
+
+void RenderSystem::finishDecoding() {
+  Gpu& g = *gpu_;
+  if (g.decodeJobs.empty()) return;
+  runDecodeJobs(); // this thread helps with what is left
+  for (SDL_Thread* t : g.decoders) SDL_WaitThread(t, nullptr);
+  g.decoders.clear();
+  g.decodeJobs.clear();
+}
+
+SDL_Texture* RenderSystem::upload(Slot& slot) {
+  if (slot.texture) return slot.texture.get();
+  if (slot.failed || !renderer_ || !slot.source) return nullptr;
+  const Texture& texture = *slot.source;
+  SDL_Surface* owned = std::exchange(slot.decoded, nullptr);
+  SDL_Surface* surface = texture.keptSurface();
+  if (surface) {
+    SDL_FreeSurface(owned); // someone keeps the pixels anyway
+    owned = nullptr;
+  } else {
+    if (!owned && slot.decodeError.empty() && texture.hasFile())
+      owned = texture.decodeCopy(slot.decodeError, &slot.decodedOpaque);
+    surface = owned;
+  }
+  if (!surface) {
+    slot.failed = true;
+    Log::errorOnce("texture-decode:" + texture.name(),
+                   slot.decodeError.empty() ? texture.name() + ": no pixels" : slot.decodeError);
+    return nullptr;
+  }
+  slot.opaque = owned && slot.decodedOpaque;
+  slot.texture.reset(SDL_CreateTextureFromSurface(renderer_, surface));
+  SDL_FreeSurface(owned); // the renderer has its copy; the pixels are not kept twice
+  if (!slot.texture) {
+    slot.failed = true;
+    Log::errorOnce("gpu-texture:" + texture.name(), "cannot upload " + texture.name() + ": " + SDL_GetError());
+    return nullptr;
+  }
+  ++gpu_->uploads;
+  SDL_SetTextureBlendMode(slot.texture.get(), slot.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(slot.texture.get(), SDL_ScaleModeLinear);
+  return slot.texture.get();
+}
+
+void RenderSystem::submit() {
+  Gpu& g = *gpu_;
+  if (!renderer_) return;
+  startDecoding();
+  finishDecoding();
+  const Frame& f = g.frame;
+
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  bool clipped = false;
+  for (const Op& op : f.ops) {
+    switch (op.kind) {
+    case Op::Kind::Fill:
+      if (clipped) SDL_RenderSetClipRect(renderer_, nullptr), clipped = false;
+      SDL_SetRenderDrawColor(renderer_, op.color.r, op.color.g, op.color.b, op.color.a);
+      SDL_RenderFillRect(renderer_, nullptr);
+      break;
+    case Op::Kind::Geometry:
+      if (SDL_Texture* t = upload(*op.slot)) {
+        if (clipped) SDL_RenderSetClipRect(renderer_, nullptr), clipped = false;
+        if (op.slot->opaque) SDL_SetTextureBlendMode(t, op.translucent ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+        SDL_RenderGeometry(renderer_, t, f.vertices.data() + op.firstVertex, op.vertexCount,
+                           f.indices.data() + op.firstIndex, op.indexCount);
+      }
+      break;
+    case Op::Kind::Gui:
+      if (SDL_Texture* t = upload(*op.slot)) {
+        SDL_RenderSetClipRect(renderer_, op.clipped ? &op.clip : nullptr);
+        clipped = op.clipped;
+        if (op.slot->opaque) SDL_SetTextureBlendMode(t, op.color.a < 255 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+        SDL_SetTextureColorMod(t, op.color.r, op.color.g, op.color.b);
+        SDL_SetTextureAlphaMod(t, op.color.a);
+        SDL_RenderCopyF(renderer_, t, nullptr, &op.dst);
+        SDL_SetTextureColorMod(t, 255, 255, 255);
+        SDL_SetTextureAlphaMod(t, 255);
+      }
+      break;
+    }
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
-  GUI::clear();
+  std::swap(g.frame, g.shown);
+  g.shownValid = true;
 }
 
 void RenderSystem::drawCamera(Runtime& runtime, const Camera& camera, std::vector<SpriteRenderer*>& sprites) {
@@ -173,8 +429,7 @@ void RenderSystem::drawCamera(Runtime& runtime, const Camera& camera, std::vecto
   for (const Item& item : items) {
     SpriteRenderer& sr = *item.renderer;
     const Sprite& sp = *sr.sprite;
-    SDL_Texture* tex = gpuTexture(sp.texture);
-    if (!tex) continue;
+    Slot* tex = textureSlot(sp.texture);
     const Affine2D& m = sr.transform().localToWorld();
     const float tw = sp.texture->width(), th = sp.texture->height();
     const float w = sp.rect.width / sp.pixelsPerUnit, h = sp.rect.height / sp.pixelsPerUnit;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -17,25 +18,54 @@ class Camera;
 
 /// Draws the loaded scenes through their cameras onto an SDL renderer whose logical size is the
 /// virtual screen (800 x 480; SDL letterboxes it into the window or the screenshot surface).
-/// Keeps the GPU copies of textures for that renderer.
+/// Keeps the renderer's copies of textures; a picture is decoded when it is first drawn (the
+/// pictures of one frame on a few threads) and only the renderer's copy is kept.
+///
+/// A frame is built into a draw list first and drawn second, so a window can tell that the
+/// picture it is about to draw is the one it shows already and keep that instead.
 class RenderSystem {
 public:
-  explicit RenderSystem(SDL_Renderer* renderer);
+  /// `renderer` may come later (setRenderer): a list can be built and its pictures decoded
+  /// while a window's renderer is still being made.
+  explicit RenderSystem(SDL_Renderer* renderer = nullptr);
   ~RenderSystem();
   RenderSystem(const RenderSystem&) = delete;
   RenderSystem& operator=(const RenderSystem&) = delete;
 
-  /// One frame: bars black, every enabled camera by depth (sprites sorted by sorting layer, order
-  /// and distance), then the GUI commands of the frame. Does not present.
+  void setRenderer(SDL_Renderer* renderer);
+
+  /// One frame: build, then submit. Does not present.
   void draw(Runtime& runtime);
 
-  /// Sprites drawn in the last frame, over all cameras.
+  /// Makes the frame's draw list without drawing: bars black, every enabled camera by depth
+  /// (sprites sorted by sorting layer, order and distance), then the GUI commands of the frame.
+  void build(Runtime& runtime);
+  /// The list built last draws exactly what the list submitted last drew: same textures, corners,
+  /// texture rectangles, colours, GUI rectangles and clips, logical and output size.
+  bool unchanged() const;
+  /// Starts decoding the pictures the built list needs that the renderer does not have yet, on
+  /// a few threads; submit waits for them.
+  void startDecoding();
+  /// Draws the built list, uploading what it needs. Does not present. Needs a renderer.
+  void submit();
+
+  /// Drops every copy the renderer holds (after SDL_RENDER_DEVICE_RESET, or a new renderer).
+  void forgetTextures();
+
+  /// Sprites in the last list, over all cameras.
   int lastSpriteCount() const { return lastSpriteCount_; }
+  /// Textures uploaded to the renderer so far.
+  int uploadCount() const;
 
 private:
-  struct Vertex;
+  struct Slot;
+  struct Op;
+  struct Frame;
   struct Gpu;
-  SDL_Texture* gpuTexture(const std::shared_ptr<const Texture>& texture);
+  Slot* textureSlot(const std::shared_ptr<const Texture>& texture);
+  SDL_Texture* upload(Slot& slot);
+  void runDecodeJobs();
+  void finishDecoding();
   void drawCamera(Runtime& runtime, const Camera& camera, std::vector<SpriteRenderer*>& sprites);
   void flush();
 

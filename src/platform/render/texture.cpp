@@ -108,18 +108,34 @@ std::shared_ptr<const Texture> Texture::loadOrPlaceholder(std::string_view path)
   return t ? t : placeholder();
 }
 
+SDL_Surface* Texture::decodeCopy(std::string& error, bool* opaque) const {
+  if (file_.empty()) {
+    error = name_ + ": no file to decode";
+    return nullptr;
+  }
+  SDL_Surface* s = IMG_Load(file_.string().c_str());
+  // RGB files (no alpha channel, no transparent colour) come out of IMG_Load without alpha.
+  if (opaque) *opaque = s && !SDL_ISPIXELFORMAT_ALPHA(s->format->format) && !s->format->palette && !SDL_HasColorKey(s);
+  s = toRgba32(s);
+  if (!s) {
+    error = "cannot decode " + file_.string() + ": " + IMG_GetError();
+    return nullptr;
+  }
+  if (s->w != pixelWidth_ || s->h != pixelHeight_) {
+    SDL_FreeSurface(s);
+    error = file_.string() + ": decoded size differs from its header";
+    return nullptr;
+  }
+  return s;
+}
+
 SDL_Surface* Texture::surface() const {
   if (!surface_ && !decodeFailed_) {
-    SDL_Surface* s = toRgba32(IMG_Load(file_.string().c_str()));
-    if (!s) {
+    std::string error;
+    surface_.reset(decodeCopy(error));
+    if (!surface_) {
       decodeFailed_ = true;
-      Log::errorOnce("texture-decode:" + file_.string(), "cannot decode " + file_.string() + ": " + IMG_GetError());
-    } else if (s->w != pixelWidth_ || s->h != pixelHeight_) {
-      decodeFailed_ = true;
-      SDL_FreeSurface(s);
-      Log::errorOnce("texture-decode:" + file_.string(), file_.string() + ": decoded size differs from its header");
-    } else {
-      surface_.reset(s);
+      Log::errorOnce("texture-decode:" + file_.string(), error);
     }
   }
   return surface_.get();

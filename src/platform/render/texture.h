@@ -13,7 +13,8 @@ namespace platform {
 
 /// An image in logical pixels (100 per world unit). Files named "<path>@2x.png" hold twice as
 /// many pixels per logical pixel and draw crisp in large windows; "<path>.png" holds one.
-/// Pixels are decoded on first use, so a headless run that never draws never decodes.
+/// Loading reads the PNG header only; pixels are decoded when the picture is first drawn, so a
+/// headless run that never draws never decodes, and the renderer keeps only its own copy.
 class Texture {
 public:
   static constexpr std::string_view kind = "texture";
@@ -41,8 +42,19 @@ public:
   float density() const { return density_; }
   const std::string& name() const { return name_; }
 
-  /// The decoded RGBA32 surface (owned by the texture), or null if the file cannot be decoded.
+  /// The decoded RGBA32 surface (owned by the texture and kept), or null if the file cannot be
+  /// decoded. The renderer uses decodeCopy instead, so that pixels it uploaded are not kept twice.
   SDL_Surface* surface() const;
+
+  /// Whether the pixels come from a file (and can be decoded again at any time).
+  bool hasFile() const { return !file_.empty(); }
+  /// A freshly decoded RGBA32 copy the caller frees with SDL_FreeSurface, or null with `error`
+  /// set. Reads nothing the texture changes, so several textures can decode on several threads.
+  /// `opaque` (if given) tells whether the file has no transparency at all, so that a renderer
+  /// can draw it without blending.
+  SDL_Surface* decodeCopy(std::string& error, bool* opaque = nullptr) const;
+  /// The surface kept by `surface()` (or made by fromPixels), if any; never decodes.
+  SDL_Surface* keptSurface() const { return surface_.get(); }
 
 private:
   Texture() = default;
