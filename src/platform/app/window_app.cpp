@@ -375,6 +375,8 @@ int runWindowed(const AppConfig& config) {
       if (!running || (pacer.hidden() && !shot)) return;
       renderSystem.build(rt);
       if (!ren) {
+        // The renderer will most likely draw in the window's own format.
+        renderSystem.setDrawFormat(SDL_GetWindowPixelFormat(win));
         renderSystem.startDecoding();
         if (!makeRenderer()) {
           Log::error("cannot create a renderer: ", SDL_GetError());
