@@ -102,6 +102,7 @@ int runGame(const Options& options) {
   config.fullscreen = options.fullscreen;
   config.screenshotFile = options.screenshotFile;
   config.screenshotFrame = options.screenshotFrame;
+  config.processEndsAfter = true;
 
   if (options.autoplay) {
     // The result line on stdout is what a bot run reports; the game's own lines (its finish line

@@ -431,6 +431,12 @@ int runWindowed(const AppConfig& config) {
     Prefs::Save();
   }
   Screen::releaseBackend(screen.get());
+  if (config.processEndsAfter) {
+    // The window is hidden already; its pictures went with the render system.
+    (void)renderer.release();
+    (void)window.release();
+    video.ok = false;
+  }
   return exitCode;
 }
 
