@@ -102,6 +102,7 @@ int runGame(const Options& options) {
   config.fullscreen = options.fullscreen;
   config.screenshotFile = options.screenshotFile;
   config.screenshotFrame = options.screenshotFrame;
+  config.processEndsAfter = true;
 
   if (options.autoplay) {
     // The result line on stdout is what a bot run reports; the game's own lines (its finish line
@@ -124,8 +125,11 @@ int runGame(const Options& options) {
     };
   }
 
-  // Headless and muted runs record what would play instead of opening a sound device.
-  if (options.headless || options.mute || !Audio::startMixer()) Audio::useRecorder();
+  // Headless and muted runs record what would play instead of opening a sound device. A race
+  // is silent until its start tap, so the device opens with the first sound, not before the
+  // first frame.
+  if (options.headless || options.mute) Audio::useRecorder();
+  else Audio::startMixerOnFirstSound();
 
   const int code = options.headless ? runHeadless(config) : runWindowed(config);
   if (!options.audioLogFile.empty() && !Audio::writeLog(options.audioLogFile))

@@ -485,6 +485,60 @@ TEST_F(AudioTest, ShutdownSilencesEverySourceAndTheNextPlayUsesAFreshRecorder) {
 
 // --- SDL_mixer, on SDL's dummy driver (no sound card needed) ------------------------------------
 
+/// SDL_AUDIODRIVER set for as long as it lives.
+struct AudioDriverEnv {
+  explicit AudioDriverEnv(const char* driver) {
+    if (const char* old = std::getenv("SDL_AUDIODRIVER")) saved = old, had = true;
+    setenv("SDL_AUDIODRIVER", driver, 1);
+  }
+  ~AudioDriverEnv() {
+    if (had) setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    else unsetenv("SDL_AUDIODRIVER");
+  }
+  std::string saved;
+  bool had = false;
+};
+
+bool deviceOpen() {
+  int frequency = 0, channels = 0;
+  Uint16 format = 0;
+  return Mix_QuerySpec(&frequency, &format, &channels) != 0;
+}
+
+TEST_F(AudioTest, MixerOnFirstSoundOpensTheDeviceWithTheFirstPlayOrFallsBackToTheRecorder) {
+  struct Case {
+    const char* driver;
+    bool mixer; // the device opens on this driver
+  };
+  for (const Case c : {Case{"dummy", true}, Case{"no-such-driver", false}}) {
+    SCOPED_TRACE(c.driver);
+    AudioDriverEnv env(c.driver);
+    addSound("Sounds/tune", wavBytes({.seconds = 30, .rate = 22050}));
+    AudioSource* music = makeSource("Sounds/tune", true);
+    ErrorLines errors;
+    Audio::startMixerOnFirstSound();
+    EXPECT_FALSE(deviceOpen()) << "the device opened before anything played";
+    EXPECT_FALSE(Audio::usingMixer());
+    EXPECT_EQ(Audio::recorder(), nullptr) << "a recorder took the mixer's place before the first sound";
+    EXPECT_FALSE(music->isPlaying());
+    music->Stop(); // nothing to stop: does not open the device either
+    EXPECT_FALSE(deviceOpen());
+
+    music->Play();
+    EXPECT_EQ(Audio::usingMixer(), c.mixer);
+    EXPECT_EQ(deviceOpen(), c.mixer);
+    EXPECT_EQ(Audio::recorder() != nullptr, !c.mixer) << "expected the recorder only when the device fails";
+    EXPECT_TRUE(music->isPlaying()) << "the first sound is lost";
+    ASSERT_EQ(Audio::events().size(), 1u);
+    EXPECT_EQ(Audio::events().front().kind, AudioEvent::Kind::Play);
+    EXPECT_EQ(errors.lines.size(), c.mixer ? 0u : 1u) << "expected one \"no sound\" line, got "
+                                                      << errors.lines.size();
+    Audio::shutdown();
+    EXPECT_FALSE(deviceOpen());
+    Audio::clearEvents();
+  }
+}
+
 class MixerTest : public AudioTest {
 protected:
   void SetUp() override {

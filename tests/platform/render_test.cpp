@@ -483,6 +483,88 @@ TEST_F(DrawListTest, PictureWithoutAlphaCoversAndStillFadesWithItsColour) {
   EXPECT_TRUE(near(at(50, 50), 0x8f9fafff, 4)) << "half of white over the background, drawn by the GUI";
 }
 
+/// A PNG of a colour ramp (so that scaling blends neighbours), with an alpha channel; the pixel
+/// at (x, y) gets `alphaAt` as its alpha (every other pixel 255).
+std::filesystem::path rampPng(const std::filesystem::path& file, int w, int h, bool withAlpha, Uint8 alphaAt = 255,
+                              int x0 = 0, int y0 = 0) {
+  const int bytes = withAlpha ? 4 : 3;
+  SDL_Surface* s =
+      SDL_CreateRGBSurfaceWithFormat(0, w, h, bytes * 8, withAlpha ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB24);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      Uint8* p = static_cast<Uint8*>(s->pixels) + y * s->pitch + x * bytes;
+      p[0] = Uint8(x * 7), p[1] = Uint8(y * 13), p[2] = Uint8((x + y) * 5);
+      if (withAlpha) p[3] = (x == x0 && y == y0) ? alphaAt : 255;
+    }
+  EXPECT_EQ(IMG_SavePNG(s, file.string().c_str()), 0) << IMG_GetError();
+  SDL_FreeSurface(s);
+  return file;
+}
+
+TEST_F(DrawListTest, SolidPicturesDecodeIntoTheDrawFormatAndOthersKeepTheirAlpha) {
+  struct Case {
+    const char* what;
+    bool withAlpha;
+    Uint8 alphaAt; // at one pixel in the middle
+    bool opaque;
+  } cases[] = {
+      {"a file without alpha", false, 255, true},
+      {"alpha 255 throughout", true, 255, true},
+      {"one pixel of alpha 254", true, 254, false},
+      {"one transparent pixel", true, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string error;
+    auto t = Texture::load(rampPng(folder / "ramp.png", 40, 30, c.withAlpha, c.alphaAt, 17, 11), "ramp", error);
+    ASSERT_TRUE(t) << error;
+    for (const std::uint32_t format : {std::uint32_t(0), std::uint32_t(SDL_PIXELFORMAT_RGB888)}) {
+      bool opaque = !c.opaque;
+      SDL_Surface* s = t->decodeCopy(error, &opaque, format);
+      ASSERT_NE(s, nullptr) << error;
+      EXPECT_EQ(opaque, c.opaque);
+      const std::uint32_t expected = c.opaque && format ? format : std::uint32_t(SDL_PIXELFORMAT_RGBA32);
+      EXPECT_EQ(s->format->format, expected)
+          << "expected " << SDL_GetPixelFormatName(expected) << ", got " << SDL_GetPixelFormatName(s->format->format);
+      SDL_FreeSurface(s);
+    }
+  }
+}
+
+TEST_F(DrawListTest, PicturesInTheDrawFormatDrawTheSamePixels) {
+  // A window's software renderer draws into XRGB pixels; scaled pictures, solid and not, must
+  // come out the same whichever format they were decoded into.
+  auto draw = [&](std::uint32_t drawFormat) {
+    std::unique_ptr<SDL_Surface, SurfaceDeleter> target(
+        SDL_CreateRGBSurfaceWithFormat(0, 1280, 768, 32, SDL_PIXELFORMAT_RGB888));
+    std::unique_ptr<SDL_Renderer, RendererDeleter> r(SDL_CreateSoftwareRenderer(target.get()));
+    SDL_RenderSetLogicalSize(r.get(), 800, 480);
+    RenderSystem rs;
+    rs.setDrawFormat(drawFormat);
+    driver.step(1);
+    rs.build(driver.runtime());
+    rs.startDecoding();
+    rs.setRenderer(r.get());
+    rs.submit();
+    const auto* p = static_cast<const Uint8*>(target->pixels);
+    return std::vector<Uint8>(p, p + target->pitch * target->h);
+  };
+  std::string error;
+  auto solidRamp = Texture::load(rampPng(folder / "solid.png", 300, 200, true), "solid", error);
+  auto rgbRamp = Texture::load(rampPng(folder / "rgb.png", 300, 200, false), "rgb", error);
+  auto holeRamp = Texture::load(rampPng(folder / "hole.png", 300, 200, true, 0, 150, 100), "hole", error);
+  ASSERT_TRUE(solidRamp && rgbRamp && holeRamp) << error;
+  sprite("solid", solidRamp, {-2.5f, 0, 0})->transform().setLocalScale({1.3f, 1.7f, 1});
+  sprite("rgb", rgbRamp, {0.5f, 1, 0})->transform().setLocalScale({0.9f, 1.1f, 1});
+  sprite("hole", holeRamp, {2, -1, 0})->transform().setLocalScale({1.5f, 1.5f, 1});
+  const auto plain = draw(0);
+  const auto native = draw(SDL_PIXELFORMAT_RGB888);
+  ASSERT_EQ(plain.size(), native.size());
+  std::size_t differ = 0;
+  for (std::size_t i = 0; i < plain.size(); ++i) differ += plain[i] != native[i];
+  EXPECT_EQ(differ, 0u) << "expected the same picture, got " << differ << " bytes that differ";
+}
+
 TEST_F(DrawListTest, FirstListIsBuiltAndDecodedBeforeTheRendererExists) {
   RenderSystem late;
   const auto t = pngTexture("late", 0x00ffffff);

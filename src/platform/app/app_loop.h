@@ -26,6 +26,10 @@ struct AppConfig {
   std::function<std::optional<int>(Runtime&, int frame)> afterFrame;
   /// Called when `frames` ran out; its result is the exit code (default 0).
   std::function<int(Runtime&)> onFramesExhausted;
+  /// The process ends soon after the run: a window's renderer, the window and the video system
+  /// are left for the system to close, which it does anyway (closing them waits for the
+  /// renderer's threads and the display server).
+  bool processEndsAfter = false;
 };
 
 /// Runs the game headless: exit code 0, 1 if a scene failed to load, or what a hook returns.

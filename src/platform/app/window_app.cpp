@@ -375,6 +375,8 @@ int runWindowed(const AppConfig& config) {
       if (!running || (pacer.hidden() && !shot)) return;
       renderSystem.build(rt);
       if (!ren) {
+        // The renderer will most likely draw in the window's own format.
+        renderSystem.setDrawFormat(SDL_GetWindowPixelFormat(win));
         renderSystem.startDecoding();
         if (!makeRenderer()) {
           Log::error("cannot create a renderer: ", SDL_GetError());
@@ -429,6 +431,12 @@ int runWindowed(const AppConfig& config) {
     Prefs::Save();
   }
   Screen::releaseBackend(screen.get());
+  if (config.processEndsAfter) {
+    // The window is hidden already; its pictures went with the render system.
+    (void)renderer.release();
+    (void)window.release();
+    video.ok = false;
+  }
   return exitCode;
 }
 

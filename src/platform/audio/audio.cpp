@@ -4,6 +4,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <utility>
 
 #include "platform/core/log.h"
 #include "platform/core/time.h"
@@ -21,6 +22,7 @@ struct AudioState {
   std::unique_ptr<AudioBackend> backend;
   AudioRecorder* recorder = nullptr; // the backend, when it is the recorder
   bool mixer = false;
+  bool mixerOnFirstSound = false; // no backend yet: the first play opens the mixer
   VoiceId nextVoice = 1;
   std::map<VoiceId, VoiceTag> voices; // what the log needs to name a voice later
   std::deque<AudioEvent> events;
@@ -34,6 +36,12 @@ AudioState& state() {
 
 AudioBackend& backend() {
   AudioState& s = state();
+  if (!s.backend && std::exchange(s.mixerOnFirstSound, false)) {
+    std::string error;
+    s.backend = openMixerBackend(error);
+    s.mixer = s.backend != nullptr;
+    if (!s.backend) Log::error("no sound: ", error);
+  }
   if (!s.backend) {
     auto recorder = std::make_unique<AudioRecorder>();
     s.recorder = recorder.get();
@@ -68,6 +76,7 @@ void replaceBackend(std::unique_ptr<AudioBackend> next, AudioRecorder* recorder,
   s.backend = std::move(next);
   s.recorder = recorder;
   s.mixer = mixer;
+  s.mixerOnFirstSound = false;
   s.voices.clear();
 }
 
@@ -92,6 +101,7 @@ AudioRecorder& Audio::useRecorder() {
 }
 
 bool Audio::startMixer() {
+  state().mixerOnFirstSound = false;
   std::string error;
   auto mixer = openMixerBackend(error);
   if (!mixer) {
@@ -101,6 +111,11 @@ bool Audio::startMixer() {
   }
   replaceBackend(std::move(mixer), nullptr, true);
   return true;
+}
+
+void Audio::startMixerOnFirstSound() {
+  replaceBackend(nullptr, nullptr, false);
+  state().mixerOnFirstSound = true;
 }
 
 AudioRecorder* Audio::recorder() { return state().recorder; }

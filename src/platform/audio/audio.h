@@ -31,7 +31,11 @@ public:
   /// Opens the audio device through SDL_mixer. False, with one logged line, if there is none;
   /// the recorder then stays in use.
   static bool startMixer();
-  /// The recorder while it is the backend; null while the mixer plays.
+  /// As startMixer, but the device opens with the first sound played rather than now: a game
+  /// whose first screen is silent does not wait for the device (and SDL_mixer) to start. If it
+  /// cannot open then, the recorder plays instead, with one logged line.
+  static void startMixerOnFirstSound();
+  /// The recorder while it is the backend; null while the mixer plays or waits for its first sound.
   static AudioRecorder* recorder();
   static bool usingMixer();
   /// Stops every voice and closes the device; the next play uses a fresh recorder.

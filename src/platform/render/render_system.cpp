@@ -301,7 +301,7 @@ void RenderSystem::runDecodeJobs() {
   Gpu& g = *gpu_;
   for (std::size_t i; (i = g.nextJob.fetch_add(1)) < g.decodeJobs.size();) {
     Slot* s = g.decodeJobs[i];
-    s->decoded = s->source->decodeCopy(s->decodeError, &s->decodedOpaque);
+    s->decoded = s->source->decodeCopy(s->decodeError, &s->decodedOpaque, drawFormat_);
   }
 }
 
@@ -325,7 +325,7 @@ SDL_Texture* RenderSystem::upload(Slot& slot) {
     owned = nullptr;
   } else {
     if (!owned && slot.decodeError.empty() && texture.hasFile())
-      owned = texture.decodeCopy(slot.decodeError, &slot.decodedOpaque);
+      owned = texture.decodeCopy(slot.decodeError, &slot.decodedOpaque, drawFormat_);
     surface = owned;
   }
   if (!surface) {

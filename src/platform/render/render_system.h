@@ -33,6 +33,10 @@ public:
   RenderSystem& operator=(const RenderSystem&) = delete;
 
   void setRenderer(SDL_Renderer* renderer);
+  /// The pixel format (SDL_PixelFormatEnum) the renderer will draw into, if known before it
+  /// exists. Pictures without transparency are decoded straight into it: SDL's software renderer
+  /// then draws them as plain scaled copies, with no converted copy made on every draw.
+  void setDrawFormat(std::uint32_t format) { drawFormat_ = format; }
 
   /// One frame: build, then submit. Does not present.
   void draw(Runtime& runtime);
@@ -72,6 +76,7 @@ private:
   SDL_Renderer* renderer_; // owned by the window or the screenshot surface; outlives this
   std::unique_ptr<Gpu> gpu_;
   int lastSpriteCount_ = 0;
+  std::uint32_t drawFormat_ = 0;
 };
 
 } // namespace platform

@@ -40,12 +40,25 @@ bool readPngSize(const std::filesystem::path& file, int& w, int& h, std::string&
   return true;
 }
 
-SDL_Surface* toRgba32(SDL_Surface* s) {
+SDL_Surface* toFormat(SDL_Surface* s, std::uint32_t format) {
   if (!s) return nullptr;
-  if (s->format->format == SDL_PIXELFORMAT_RGBA32) return s;
-  SDL_Surface* converted = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+  if (s->format->format == format) return s;
+  SDL_Surface* converted = SDL_ConvertSurfaceFormat(s, format, 0);
   SDL_FreeSurface(s);
   return converted;
+}
+
+/// A 32-bit picture whose alpha is 255 at every pixel: it draws the same without blending.
+bool everyPixelSolid(const SDL_Surface* s) {
+  const SDL_PixelFormat* f = s->format;
+  if (f->BytesPerPixel != 4 || f->Amask == 0) return false;
+  for (int y = 0; y < s->h; ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch);
+    std::uint32_t all = f->Amask;
+    for (int x = 0; x < s->w; ++x) all &= row[x];
+    if (all != f->Amask) return false;
+  }
+  return true;
 }
 
 } // namespace
@@ -108,15 +121,21 @@ std::shared_ptr<const Texture> Texture::loadOrPlaceholder(std::string_view path)
   return t ? t : placeholder();
 }
 
-SDL_Surface* Texture::decodeCopy(std::string& error, bool* opaque) const {
+SDL_Surface* Texture::decodeCopy(std::string& error, bool* opaque, std::uint32_t opaqueFormat) const {
   if (file_.empty()) {
     error = name_ + ": no file to decode";
     return nullptr;
   }
   SDL_Surface* s = IMG_Load(file_.string().c_str());
   // RGB files (no alpha channel, no transparent colour) come out of IMG_Load without alpha.
-  if (opaque) *opaque = s && !SDL_ISPIXELFORMAT_ALPHA(s->format->format) && !s->format->palette && !SDL_HasColorKey(s);
-  s = toRgba32(s);
+  // A file with an alpha channel may still be solid throughout (a backdrop); finding out costs
+  // one pass over the pixels, and only a caller that will draw it asks.
+  const bool solid = s && !s->format->palette && !SDL_HasColorKey(s) &&
+                     (!SDL_ISPIXELFORMAT_ALPHA(s->format->format) || (opaque && everyPixelSolid(s)));
+  if (opaque) *opaque = solid;
+  const bool asked = solid && opaqueFormat != 0 && SDL_BYTESPERPIXEL(opaqueFormat) == 4 &&
+                     !SDL_ISPIXELFORMAT_FOURCC(opaqueFormat) && !SDL_ISPIXELFORMAT_INDEXED(opaqueFormat);
+  s = toFormat(s, asked ? opaqueFormat : std::uint32_t(SDL_PIXELFORMAT_RGBA32));
   if (!s) {
     error = "cannot decode " + file_.string() + ": " + IMG_GetError();
     return nullptr;

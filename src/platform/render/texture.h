@@ -48,11 +48,14 @@ public:
 
   /// Whether the pixels come from a file (and can be decoded again at any time).
   bool hasFile() const { return !file_.empty(); }
-  /// A freshly decoded RGBA32 copy the caller frees with SDL_FreeSurface, or null with `error`
-  /// set. Reads nothing the texture changes, so several textures can decode on several threads.
-  /// `opaque` (if given) tells whether the file has no transparency at all, so that a renderer
-  /// can draw it without blending.
-  SDL_Surface* decodeCopy(std::string& error, bool* opaque = nullptr) const;
+  /// A freshly decoded copy (RGBA32 unless said below) the caller frees with SDL_FreeSurface, or
+  /// null with `error` set. Reads nothing the texture changes, so several textures can decode on
+  /// several threads. `opaque` (if given) tells whether the picture has no transparency at all
+  /// (no alpha channel, or alpha 255 at every pixel), so that a renderer can draw it without
+  /// blending. Such a picture comes out in `opaqueFormat` instead when one is given (an
+  /// SDL_PixelFormatEnum of 4 bytes a pixel): the format the renderer draws into, so that drawing
+  /// it is a plain copy.
+  SDL_Surface* decodeCopy(std::string& error, bool* opaque = nullptr, std::uint32_t opaqueFormat = 0) const;
   /// The surface kept by `surface()` (or made by fromPixels), if any; never decodes.
   SDL_Surface* keptSurface() const { return surface_.get(); }
 
