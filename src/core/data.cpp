@@ -4,21 +4,30 @@
 
 using platform::Prefs;
 
-void Data::InitData() {
-  if (!Prefs::HasKey(KEY_COIN)) createData();
-}
+void Data::InitData() { createData(); }
 
+// Each key is its own question: a store that lost some keys (or never got them all, when a
+// first run was cut short) gets those back, and nothing present is ever written over.
 void Data::createData() {
-  saveData(KEY_COIN, COIN_BEGINER);
-  saveData(KEY_WORLD_MAP, 1);
-  for (int w = 0; w < WORLD_COUNT; ++w) saveData(key(KEY_LEVEL, w), 1);
-  for (int n = 0; n < WORLD_COUNT * LEVELS_PER_WORLD; ++n) saveData(key(KEY_STAR, n), 0);
+  Prefs::Batch batch;
+  bool wrote = false;
+  auto firstRun = [&wrote](std::string_view key, std::int32_t value) {
+    if (Prefs::HasKey(key)) return;
+    saveData(key, value);
+    wrote = true;
+  };
+  firstRun(KEY_COIN, COIN_BEGINER);
+  firstRun(KEY_WORLD_MAP, 1);
+  for (int w = 0; w < WORLD_COUNT; ++w) firstRun(key(KEY_LEVEL, w), 1);
+  for (int n = 0; n < WORLD_COUNT * LEVELS_PER_WORLD; ++n) firstRun(key(KEY_STAR, n), 0);
   for (int item = 0; item < UPGRADE_ITEMS; ++item)
-    for (int a = 0; a < ANIMAL_COUNT; ++a) saveData(upgradeKey(item, a), 1);
-  saveData(key(KEY_ANIMAL_UNLOCK, 0), 1);
-  for (int a = 1; a < ANIMAL_COUNT; ++a) saveData(key(KEY_ANIMAL_UNLOCK, a), 0);
-  saveData(KEY_GUIDE, 0);
-  Save();
+    for (int a = 0; a < ANIMAL_COUNT; ++a) firstRun(upgradeKey(item, a), 1);
+  firstRun(key(KEY_ANIMAL_UNLOCK, 0), 1);
+  for (int a = 1; a < ANIMAL_COUNT; ++a) firstRun(key(KEY_ANIMAL_UNLOCK, a), 0);
+  firstRun(KEY_GUIDE, 0);
+  // A refused batch is logged by the store and its values stay in memory for this session;
+  // the next start tries again.
+  if (batch.commit() && wrote) Save();
 }
 
 std::int32_t Data::getData(std::string_view key) { return Prefs::GetInt(key, 0); }

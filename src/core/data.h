@@ -26,9 +26,10 @@ public:
 
   Data() = delete;
 
-  /// Writes the first-run values when the store has no "key_coin"; otherwise does nothing.
+  /// Writes the first-run value of every first-run key the store lacks, all in one batch; a
+  /// present key is never written over, whatever its value.
   static void InitData();
-  /// The stored value, or 0 when the key is absent.
+  /// The stored value, or 0 when the key is absent or its value unreadable.
   static std::int32_t getData(std::string_view key);
   /// Writes a value; the store commits it (no explicit flush needed).
   static void saveData(std::string_view key, std::int32_t value);

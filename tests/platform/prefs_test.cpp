@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <optional>
 #include <set>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using platform::Log;
@@ -200,6 +201,35 @@ TEST_P(PrefsContractTest, FacadeReadsDefaultsAndWritesThroughToTheBackend) {
   EXPECT_TRUE(errors_.empty()) << errors_.front();
 }
 
+TEST_P(PrefsContractTest, PresenceFollowsSetAndRemove) {
+  auto store = make();
+  ASSERT_NE(store, nullptr);
+  EXPECT_FALSE(store->has("gold"));
+  ASSERT_TRUE(store->set("gold", 0));
+  EXPECT_TRUE(store->has("gold")) << "a stored 0 is present";
+  ASSERT_TRUE(store->remove("gold"));
+  EXPECT_FALSE(store->has("gold"));
+}
+
+TEST_P(PrefsContractTest, BatchLandsEveryWriteItHolds) {
+  auto store = make();
+  ASSERT_NE(store, nullptr);
+  ASSERT_TRUE(store->set("old", 1));
+  store->beginBatch();
+  EXPECT_TRUE(store->set("a", 1));
+  store->beginBatch();
+  EXPECT_TRUE(store->set("b", 2));
+  EXPECT_TRUE(store->commitBatch()) << "inner batch";
+  EXPECT_TRUE(store->remove("old"));
+  EXPECT_TRUE(store->set("a", 3));
+  EXPECT_EQ(store->get("a"), 3) << "reads inside a batch see its writes";
+  EXPECT_FALSE(store->has("old"));
+  EXPECT_TRUE(store->commitBatch());
+  EXPECT_TRUE(store->commitBatch()) << "a commit outside any batch";
+  EXPECT_EQ(store->all(), (Entries{{"a", 3}, {"b", 2}}));
+  EXPECT_TRUE(errors_.empty()) << errors_.front();
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Backends, PrefsContractTest,
     ::testing::Values(BackendKind{"Memory", [](const fs::path&) { return platform::makeMemoryPrefs(); }},
@@ -214,6 +244,12 @@ public:
   explicit SpyPrefs(std::vector<std::string>& events) : events_(events) {}
   ~SpyPrefs() override { events_.push_back("closed"); }
   std::optional<std::int32_t> get(std::string_view key) const override { return inner_->get(key); }
+  bool has(std::string_view key) const override { return inner_->has(key); }
+  void beginBatch() override { events_.push_back("begin"); }
+  bool commitBatch() override {
+    events_.push_back("commit");
+    return true;
+  }
   bool set(std::string_view key, std::int32_t value) override { return inner_->set(key, value); }
   bool remove(std::string_view key) override { return inner_->remove(key); }
   void flush() override { events_.push_back("flush"); }
@@ -237,6 +273,19 @@ TEST_F(PrefsFolderTest, ReplacedBackendIsFlushedThenClosedAndNullInstallsMemory)
   EXPECT_EQ(Prefs::GetInt("coins", -1), -1) << "null must install an empty store";
   Prefs::SetInt("coins", 6);
   EXPECT_EQ(Prefs::GetInt("coins"), 6);
+}
+
+TEST_F(PrefsFolderTest, BatchCommitsOnceWhetherEndedByCallOrByScope) {
+  std::vector<std::string> events;
+  Prefs::setBackend(std::make_unique<SpyPrefs>(events));
+  {
+    Prefs::Batch batch;
+    EXPECT_TRUE(batch.commit());
+    EXPECT_TRUE(batch.commit()) << "a second commit is a no-op";
+  }
+  { Prefs::Batch batch; }
+  Prefs::setBackend(nullptr);
+  EXPECT_EQ(events, (std::vector<std::string>{"begin", "commit", "begin", "commit", "flush", "closed"}));
 }
 
 // ---- The SQLite store ----
@@ -292,20 +341,109 @@ TEST_F(SqlitePrefsTest, FlushFoldsWritesIntoTheMainFile) {
 TEST_F(SqlitePrefsTest, LockedFileRefusesAWriteWithOneLineThenRecovers) {
   auto store = platform::openSqlitePrefs(file_);
   ASSERT_NE(store, nullptr);
+  ASSERT_TRUE(store->set("kept", 9));
   SqlFile other(file_);
   other.exec("BEGIN IMMEDIATE");
 
-  EXPECT_FALSE(store->set("gold", 1));
+  EXPECT_FALSE(store->set("gold", 1)) << "a write the file did not take is not a success";
   ASSERT_EQ(errors_.size(), 1u);
   EXPECT_NE(errors_[0].find("locked"), std::string::npos) << errors_[0];
   EXPECT_NE(errors_[0].find("gold"), std::string::npos) << errors_[0];
+  EXPECT_EQ(store->get("gold"), 1) << "the game goes on with the value in memory";
+  EXPECT_FALSE(store->remove("kept"));
+  EXPECT_FALSE(store->has("kept"));
+  EXPECT_FALSE(store->set("level", 4));
+  EXPECT_EQ(errors_.size(), 1u) << "one line for the whole spell, got: " << errors_.back();
+  EXPECT_EQ(store->all(), (Entries{{"gold", 1}, {"level", 4}}));
 
   other.exec("COMMIT");
-  EXPECT_TRUE(store->set("gold", 2));
-  EXPECT_EQ(store->get("gold"), 2);
+  EXPECT_TRUE(store->set("gold", 2)) << "the next write retries the held ones with it";
+  EXPECT_EQ(other.text("SELECT group_concat(key || '=' || value, ',') FROM "
+                       "(SELECT * FROM prefs ORDER BY key)"),
+            "gold=2,level=4");
+  EXPECT_EQ(errors_.size(), 1u);
+
+  // The next refusal is a new spell and gets its own line.
+  other.exec("BEGIN IMMEDIATE");
+  EXPECT_FALSE(store->set("gold", 3));
+  EXPECT_EQ(errors_.size(), 2u);
+  other.exec("ROLLBACK");
 }
 
-TEST_F(SqlitePrefsTest, ValuesThatAreNotInt32ReadAsMissingAndLogOnce) {
+// A trigger stands in for a file that refuses one particular write (as a full disk would).
+void refuseWritesOf(SqlFile& db, const std::string& key) {
+  db.exec("CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL)");
+  db.exec("CREATE TRIGGER refuse BEFORE INSERT ON prefs WHEN NEW.key = '" + key +
+          "' BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END");
+}
+
+TEST_F(SqlitePrefsTest, RefusedBatchLeavesNothingInTheFileAndLandsWhole) {
+  SqlFile outside(file_);
+  refuseWritesOf(outside, "c");
+  auto store = platform::openSqlitePrefs(file_);
+  ASSERT_NE(store, nullptr);
+
+  store->beginBatch();
+  EXPECT_TRUE(store->set("a", 1));
+  EXPECT_TRUE(store->set("b", 2));
+  EXPECT_FALSE(store->set("c", 3));
+  EXPECT_FALSE(store->set("d", 4)) << "the batch is already lost";
+  EXPECT_FALSE(store->commitBatch());
+  EXPECT_EQ(outside.text("SELECT count(*) FROM prefs"), "0") << "none of a refused batch";
+  EXPECT_EQ(store->all(), (Entries{{"a", 1}, {"b", 2}, {"c", 3}, {"d", 4}}));
+  ASSERT_EQ(errors_.size(), 1u);
+  EXPECT_NE(errors_[0].find("disk is full"), std::string::npos) << errors_[0];
+
+  outside.exec("DROP TRIGGER refuse");
+  EXPECT_TRUE(store->set("e", 5));
+  EXPECT_EQ(outside.text("SELECT count(*) FROM prefs"), "5");
+  store.reset();
+  EXPECT_EQ(platform::openSqlitePrefs(file_)->all(),
+            (Entries{{"a", 1}, {"b", 2}, {"c", 3}, {"d", 4}, {"e", 5}}));
+}
+
+TEST_F(SqlitePrefsTest, BatchIsOneTransaction) {
+  auto store = platform::openSqlitePrefs(file_);
+  ASSERT_NE(store, nullptr);
+  SqlFile outside(file_);
+  store->beginBatch();
+  for (int i = 0; i < 20; ++i) ASSERT_TRUE(store->set("k" + std::to_string(i), i));
+  EXPECT_EQ(outside.text("SELECT count(*) FROM prefs"), "0") << "nothing is seen before the commit";
+  ASSERT_TRUE(store->commitBatch());
+  EXPECT_EQ(outside.text("SELECT count(*) FROM prefs"), "20");
+}
+
+TEST_F(SqlitePrefsTest, BatchOnAStoreHeldElsewhereFailsWhole) {
+  auto store = platform::openSqlitePrefs(file_);
+  ASSERT_NE(store, nullptr);
+  SqlFile other(file_);
+  other.exec("BEGIN IMMEDIATE");
+  store->beginBatch();
+  for (int i = 0; i < 20; ++i) EXPECT_FALSE(store->set("k" + std::to_string(i), i));
+  EXPECT_FALSE(store->commitBatch());
+  EXPECT_EQ(errors_.size(), 1u);
+  EXPECT_EQ(store->get("k7"), 7);
+  other.exec("COMMIT");
+  EXPECT_EQ(other.text("SELECT count(*) FROM prefs"), "0");
+  store->flush();
+  EXPECT_EQ(other.text("SELECT count(*) FROM prefs"), "20") << "a flush retries the held writes";
+}
+
+TEST_F(SqlitePrefsTest, StoreMadeReadOnlyAfterOpeningKeepsValuesInMemory) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root writes through file permissions";
+  auto store = platform::openSqlitePrefs(file_);
+  ASSERT_NE(store, nullptr);
+  ASSERT_TRUE(store->set("gold", 1));
+  fs::permissions(file_, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
+  EXPECT_FALSE(store->set("gold", 2));
+  EXPECT_EQ(store->get("gold"), 2);
+  EXPECT_EQ(errors_.size(), 1u);
+  fs::permissions(dir_, fs::perms::owner_all);
+  fs::permissions(file_, fs::perms::owner_read | fs::perms::owner_write);
+}
+
+TEST_F(SqlitePrefsTest, ValuesThatAreNotInt32ArePresentReadAsZeroAndLogOnce) {
   {
     SqlFile outside(file_);
     outside.exec("CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL)");
@@ -315,10 +453,11 @@ TEST_F(SqlitePrefsTest, ValuesThatAreNotInt32ReadAsMissingAndLogOnce) {
   auto store = platform::openSqlitePrefs(file_);
   ASSERT_NE(store, nullptr);
   for (const char* key : {"above", "below", "text", "real"}) {
-    EXPECT_EQ(store->get(key), std::nullopt) << key;
-    EXPECT_EQ(store->get(key), std::nullopt) << key;
+    EXPECT_TRUE(store->has(key)) << key;
+    EXPECT_EQ(store->get(key), 0) << key;
+    EXPECT_EQ(store->get(key), 0) << key;
   }
-  EXPECT_EQ(store->all(), (Entries{{"fine", 3}}));
+  EXPECT_EQ(store->all(), (Entries{{"above", 0}, {"below", 0}, {"fine", 3}, {"real", 0}, {"text", 0}}));
   EXPECT_EQ(errors_.size(), 4u) << "one line per bad value, however often it is read";
   EXPECT_TRUE(store->set("above", 1)) << "a bad value can be overwritten";
   EXPECT_EQ(store->get("above"), 1);
@@ -365,6 +504,16 @@ TEST_F(SqlitePrefsTest, DamagedFileIsMovedAsideAndAFreshStoreTakesItsPlace) {
          ASSERT_GT(bytes.size(), 4u * 4096);
          bytes.replace(2 * 4096, 4096, std::string(4096, '\x5a'));
          writeBytes(f, bytes);
+       },
+       true},
+      {"index that no longer matches its table",
+       [](const fs::path& f) {
+         SqlFile db(f);
+         db.exec("CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL); "
+                 "INSERT INTO prefs VALUES('a', 1), ('b', 2), ('c', 3); "
+                 "CREATE INDEX by_value ON prefs(value); PRAGMA writable_schema=ON; "
+                 "UPDATE sqlite_schema SET sql = 'CREATE INDEX by_value ON prefs(key)' "
+                 "WHERE name = 'by_value'");
        },
        true},
       {"zero-length file", [](const fs::path& f) { writeBytes(f, ""); }, false},

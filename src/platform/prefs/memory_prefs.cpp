@@ -14,6 +14,8 @@ public:
     return found->second;
   }
 
+  bool has(std::string_view key) const override { return values_.find(key) != values_.end(); }
+
   bool set(std::string_view key, std::int32_t value) override {
     values_.insert_or_assign(std::string(key), value);
     return true;
@@ -25,6 +27,10 @@ public:
     if (found != values_.end()) values_.erase(found);
     return true;
   }
+
+  // Memory writes cannot fail, so a batch is atomic as it stands.
+  void beginBatch() override {}
+  bool commitBatch() override { return true; }
 
   void flush() override {}
 

@@ -17,7 +17,7 @@ std::int32_t Prefs::GetInt(std::string_view key, std::int32_t defaultValue) {
 // The backend logs a refused write; the game keeps running on what it has.
 void Prefs::SetInt(std::string_view key, std::int32_t value) { backend().set(key, value); }
 
-bool Prefs::HasKey(std::string_view key) { return backend().get(key).has_value(); }
+bool Prefs::HasKey(std::string_view key) { return backend().has(key); }
 
 void Prefs::DeleteKey(std::string_view key) { backend().remove(key); }
 

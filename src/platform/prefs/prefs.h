@@ -11,14 +11,28 @@
 namespace platform {
 
 /// Storage behind `Prefs`: 32-bit integers under text keys.
+/// A write the file refuses (full disk, read-only file, lock held elsewhere) is logged once, kept
+/// in memory so reads see it, and tried again with the next write; its result is false.
 class PrefsBackend {
 public:
   virtual ~PrefsBackend() = default;
+  /// The value, or nothing when the key is absent or cannot be read. A present value that is
+  /// not a 32-bit integer reads as 0 (logged once).
   virtual std::optional<std::int32_t> get(std::string_view key) const = 0;
+  /// Whether the key has an entry, whatever its value. When the store cannot tell (a read
+  /// error, logged) the answer is true, so that nothing is written over it.
+  virtual bool has(std::string_view key) const = 0;
   /// Writes and commits one value. Returns false (and logs) if the store refused it.
+  /// Inside a batch the write waits for `commitBatch`, which gives the final word.
   virtual bool set(std::string_view key, std::int32_t value) = 0;
   /// True when the key is gone afterwards (also if it never existed); false if refused.
   virtual bool remove(std::string_view key) = 0;
+  /// Starts a batch: the writes up to the matching `commitBatch` land together or not at all.
+  /// Batches nest; only the outermost one commits.
+  virtual void beginBatch() = 0;
+  /// Ends a batch. False when its writes could not be made (none of them are then in the file;
+  /// they stay in memory and are tried again with the next write). True outside any batch.
+  virtual bool commitBatch() = 0;
   /// Makes every committed write durable (a checkpoint for a journalled store).
   virtual void flush() = 0;
   /// Every key and value, ordered by key; for tests and tools.
@@ -45,6 +59,7 @@ class Prefs {
 public:
   static std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0);
   static void SetInt(std::string_view key, std::int32_t value);
+  /// Whether the key has an entry, whatever its value (see `PrefsBackend::has`).
   static bool HasKey(std::string_view key);
   static void DeleteKey(std::string_view key);
   static void Save();
@@ -52,6 +67,27 @@ public:
   /// Installs the backend; the previous one is flushed and closed. Null installs memory.
   static void setBackend(std::unique_ptr<PrefsBackend> backend);
   static PrefsBackend& backend();
+
+  /// Groups writes into one transaction on the installed backend: all of them or none.
+  /// Ends with `commit()`, or with the end of the scope.
+  class Batch {
+  public:
+    Batch() { backend().beginBatch(); }
+    ~Batch() {
+      if (open_) backend().commitBatch();
+    }
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+    /// False when the writes could not be made (the store has logged why).
+    bool commit() {
+      if (!open_) return true;
+      open_ = false;
+      return backend().commitBatch();
+    }
+
+  private:
+    bool open_ = true;
+  };
 };
 
 } // namespace platform

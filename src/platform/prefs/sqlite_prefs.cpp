@@ -6,6 +6,8 @@
 #include <array>
 #include <chrono>
 #include <ctime>
+#include <functional>
+#include <map>
 #include <limits>
 #include <system_error>
 
@@ -40,6 +42,7 @@ constexpr const char* kCreateTable =
 constexpr const char* kSelect = "SELECT value FROM prefs WHERE key = ?1";
 constexpr const char* kUpsert = "INSERT INTO prefs(key, value) VALUES(?1, ?2) "
                                 "ON CONFLICT(key) DO UPDATE SET value = excluded.value";
+constexpr const char* kExists = "SELECT 1 FROM prefs WHERE key = ?1";
 constexpr const char* kDelete = "DELETE FROM prefs WHERE key = ?1";
 constexpr const char* kList = "SELECT key, value FROM prefs ORDER BY key";
 
@@ -163,6 +166,7 @@ public:
   }
 
   std::optional<std::int32_t> get(std::string_view key) const override {
+    if (const auto held = pending_.find(key); held != pending_.end()) return held->second;
     const StmtUse use(select_.get());
     if (const int rc = bindKey(use.get(), key); rc != SQLITE_OK) {
       logReadError(rc);
@@ -177,28 +181,61 @@ public:
     return readValue(use.get(), 0, key);
   }
 
-  bool set(std::string_view key, std::int32_t value) override {
-    const StmtUse use(upsert_.get());
+  // A failed read answers "present": the first-run set-up must never write over a value it
+  // could not see.
+  bool has(std::string_view key) const override {
+    if (const auto held = pending_.find(key); held != pending_.end()) return held->second.has_value();
+    const StmtUse use(exists_.get());
     int rc = bindKey(use.get(), key);
-    if (rc == SQLITE_OK) rc = sqlite3_bind_int(use.get(), 2, value);
     if (rc == SQLITE_OK) rc = sqlite3_step(use.get());
-    if (rc == SQLITE_DONE) return true;
-    Log::error("progress store ", shown(file_), ": could not save \"", key, "\": ", sqlite3_errmsg(db_.get()));
-    return false;
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    logReadError(rc);
+    return true;
   }
+
+  bool set(std::string_view key, std::int32_t value) override { return write(key, value); }
 
   // Success means the key is gone afterwards, whether or not it was there.
-  bool remove(std::string_view key) override {
-    const StmtUse use(delete_.get());
-    int rc = bindKey(use.get(), key);
-    if (rc == SQLITE_OK) rc = sqlite3_step(use.get());
-    if (rc == SQLITE_DONE) return true;
-    Log::error("progress store ", shown(file_), ": could not delete \"", key, "\": ", sqlite3_errmsg(db_.get()));
+  bool remove(std::string_view key) override { return write(key, std::nullopt); }
+
+  // BEGIN IMMEDIATE takes the write lock up front, so a store held elsewhere costs one busy
+  // wait for the whole batch, not one per write.
+  void beginBatch() override {
+    if (batchDepth_++ > 0) return;
+    batchRefusal_.reset();
+    if (const int rc = exec("BEGIN IMMEDIATE"); rc != SQLITE_OK) {
+      batchRefusal_ = Refusal::batch(db_.get());
+      return;
+    }
+    // Writes the file refused earlier go in with this batch.
+    for (const auto& [key, value] : pending_)
+      if (!apply(key, value)) {
+        batchRefusal_ = Refusal::of(key, db_.get());
+        return;
+      }
+  }
+
+  bool commitBatch() override {
+    if (batchDepth_ == 0) return true;
+    if (--batchDepth_ > 0) return !batchRefusal_;
+    if (!batchRefusal_ && exec("COMMIT") != SQLITE_OK)
+      batchRefusal_ = Refusal::batch(db_.get());
+    if (!batchRefusal_) {
+      settled();
+      return true;
+    }
+    rollBack();
+    refused(*batchRefusal_);
+    batchRefusal_.reset();
     return false;
   }
 
-  // Every commit is already durable (synchronous=FULL); this folds the journal into the file.
+  // Every commit is already durable (synchronous=FULL); this retries writes held in memory and
+  // folds the journal into the file.
   void flush() override {
+    if (batchDepth_ > 0) return;
+    if (!pending_.empty()) writePending(pending_.begin()->first);
     const int rc =
         sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     if (rc != SQLITE_OK)
@@ -206,15 +243,20 @@ public:
   }
 
   std::vector<std::pair<std::string, std::int32_t>> all() const override {
-    std::vector<std::pair<std::string, std::int32_t>> out;
+    std::map<std::string, std::int32_t, std::less<>> out;
     const StmtUse use(list_.get());
     int rc;
     while ((rc = sqlite3_step(use.get())) == SQLITE_ROW) {
       std::string key = columnText(use.get(), 0);
-      if (const auto value = readValue(use.get(), 1, key)) out.emplace_back(std::move(key), *value);
+      const std::int32_t value = readValue(use.get(), 1, key);
+      out.insert_or_assign(std::move(key), value);
     }
     if (rc != SQLITE_DONE) logReadError(rc);
-    return out;
+    for (const auto& [key, value] : pending_) {
+      if (value) out.insert_or_assign(key, *value);
+      else if (const auto found = out.find(key); found != out.end()) out.erase(found);
+    }
+    return {out.begin(), out.end()};
   }
 
 private:
@@ -234,8 +276,9 @@ private:
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
 
     std::string check;
-    // The first problem is enough to decide, and keeps the log to one line.
-    if (auto failure = queryText(db, "PRAGMA quick_check(1)", check)) return failure;
+    // The full check also compares every index with its table; the store is small enough for it
+    // to be quick. The first problem is enough to decide, and keeps the log to one line.
+    if (auto failure = queryText(db, "PRAGMA integrity_check(1)", check)) return failure;
     if (check != "ok") return Failure{Problem::Corrupt, "integrity check failed: " + oneLine(check)};
     if (sqlite3_db_readonly(db, "main") == 1)
       return Failure{Problem::Unavailable, "the file is read-only"};
@@ -251,7 +294,8 @@ private:
     if (!tableExists)
       if (auto failure = execute(db, kCreateTable)) return failure;
 
-    for (const auto& [sql, stmt] : {std::pair{kSelect, &select_}, std::pair{kUpsert, &upsert_},
+    for (const auto& [sql, stmt] : {std::pair{kSelect, &select_}, std::pair{kExists, &exists_},
+                                    std::pair{kUpsert, &upsert_},
                                     std::pair{kDelete, &delete_}, std::pair{kList, &list_}})
       if (auto failure = prepareKept(db, sql, *stmt)) return failure;
 
@@ -259,7 +303,9 @@ private:
     return std::nullopt;
   }
 
-  std::optional<std::int32_t> readValue(sqlite3_stmt* stmt, int column, std::string_view key) const {
+  // A present value that is not a 32-bit integer reads as 0; its row stays as it is until the
+  // game writes the key.
+  std::int32_t readValue(sqlite3_stmt* stmt, int column, std::string_view key) const {
     if (sqlite3_column_type(stmt, column) == SQLITE_INTEGER) {
       const sqlite3_int64 value = sqlite3_column_int64(stmt, column);
       if (value >= std::numeric_limits<std::int32_t>::min() &&
@@ -269,8 +315,88 @@ private:
     const std::string name(key);
     Log::errorOnce("prefs-value:" + utf8(file_) + ":" + name,
                    "progress store " + shown(file_) + ": value of \"" + name +
-                       "\" is not a 32-bit integer; treating it as missing");
-    return std::nullopt;
+                       "\" is not a 32-bit integer; reading it as 0");
+    return 0;
+  }
+
+  // What was refused ("key_coin" in quotes, or the batch) and SQLite's reason.
+  struct Refusal {
+    std::string what;
+    std::string reason;
+    static Refusal of(std::string_view key, sqlite3* db) {
+      return {"\"" + std::string(key) + "\"", sqlite3_errmsg(db)};
+    }
+    static Refusal batch(sqlite3* db) { return {"a batch of writes", sqlite3_errmsg(db)}; }
+  };
+
+  int exec(const char* sql) { return sqlite3_exec(db_.get(), sql, nullptr, nullptr, nullptr); }
+
+  // Runs one write in whatever transaction is open (or its own).
+  bool apply(std::string_view key, const std::optional<std::int32_t>& value) {
+    const StmtUse use(value ? upsert_.get() : delete_.get());
+    int rc = bindKey(use.get(), key);
+    if (rc == SQLITE_OK && value) rc = sqlite3_bind_int(use.get(), 2, *value);
+    if (rc == SQLITE_OK) rc = sqlite3_step(use.get());
+    return rc == SQLITE_DONE;
+  }
+
+  // Some errors (a full disk among them) already end the transaction.
+  void rollBack() {
+    if (sqlite3_get_autocommit(db_.get()) == 0) exec("ROLLBACK");
+  }
+
+  // The value is held in memory first, so reads see it whatever the file says.
+  bool write(std::string_view key, std::optional<std::int32_t> value) {
+    pending_.insert_or_assign(std::string(key), value);
+    if (batchDepth_ > 0) {
+      if (batchRefusal_) return false;
+      if (apply(key, value)) return true;
+      batchRefusal_ = Refusal::of(std::string(key), db_.get());
+      return false;
+    }
+    return writePending(key);
+  }
+
+  // Writes everything held in memory: one write on its own, several in one transaction.
+  bool writePending(std::string_view key) {
+    std::optional<Refusal> refusal;
+    if (pending_.size() == 1) {
+      const auto& [only, value] = *pending_.begin();
+      if (!apply(only, value)) refusal = Refusal::of(only, db_.get());
+    } else if (exec("BEGIN IMMEDIATE") != SQLITE_OK) {
+      refusal = Refusal::of(std::string(key), db_.get());
+    } else {
+      for (const auto& [held, value] : pending_)
+        if (!apply(held, value)) {
+          refusal = Refusal::of(held, db_.get());
+          break;
+        }
+      if (!refusal && exec("COMMIT") != SQLITE_OK)
+        refusal = Refusal::of(std::string(key), db_.get());
+      if (refusal) rollBack();
+    }
+    if (!refusal) {
+      settled();
+      return true;
+    }
+    refused(*refusal);
+    return false;
+  }
+
+  void settled() {
+    if (refusing_)
+      Log::info("progress store ", shown(file_), ": writes go through again; the ", pending_.size(),
+                " held in memory are saved");
+    refusing_ = false;
+    pending_.clear();
+  }
+
+  // One line per spell of refusals: a full disk must not flood the log with every write.
+  void refused(const Refusal& refusal) {
+    if (!refusing_)
+      Log::error("progress store ", shown(file_), ": could not save ", refusal.what, ": ",
+                 oneLine(refusal.reason), "; keeping it in memory and trying again with the next write");
+    refusing_ = true;
   }
 
   // Reads can come every frame; one line per kind of failure is enough.
@@ -284,9 +410,15 @@ private:
   // Declared before the statements so it is closed after they are finalized.
   DbHandle db_;
   StmtHandle select_;
+  StmtHandle exists_;
   StmtHandle upsert_;
   StmtHandle delete_;
   StmtHandle list_;
+  // Writes the file has not taken yet, newest value per key (nothing = removed).
+  std::map<std::string, std::optional<std::int32_t>, std::less<>> pending_;
+  int batchDepth_ = 0;
+  std::optional<Refusal> batchRefusal_;
+  bool refusing_ = false;
 };
 
 constexpr std::array<const char*, 3> kSiblings = {"-wal", "-shm", "-journal"};
