@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <optional>
 #include <set>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -429,6 +430,39 @@ TEST_F(SqlitePrefsTest, BatchOnAStoreHeldElsewhereFailsWhole) {
   EXPECT_EQ(other.text("SELECT count(*) FROM prefs"), "20") << "a flush retries the held writes";
 }
 
+// Separate processes, as two copies of the game started at once would be.
+TEST_F(SqlitePrefsTest, TwoInstancesSettingUpOneStoreBothWork) {
+  constexpr int kRounds = 100;
+  constexpr int kKeys = 97;
+  int failed = 0;
+  for (int round = 0; round < kRounds; ++round) {
+    const fs::path file = dir_ / ("round" + std::to_string(round)) / "progress.db";
+    pid_t children[2];
+    for (pid_t& child : children) {
+      child = ::fork();
+      ASSERT_GE(child, 0) << "fork failed";
+      if (child == 0) {
+        auto store = platform::openSqlitePrefs(file);
+        if (!store) ::_exit(3);
+        store->beginBatch();
+        for (int i = 0; i < kKeys; ++i)
+          if (const std::string key = "key" + std::to_string(i); !store->has(key)) store->set(key, i);
+        ::_exit(store->commitBatch() ? 0 : 4);
+      }
+    }
+    for (pid_t child : children) {
+      int status = 0;
+      ::waitpid(child, &status, 0);
+      if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) ++failed;
+    }
+    auto store = platform::openSqlitePrefs(file);
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->all().size(), std::size_t{kKeys}) << "round " << round;
+  }
+  EXPECT_EQ(failed, 0) << "expected every instance to open and write, got " << failed << " of "
+                       << 2 * kRounds << " failing";
+}
+
 TEST_F(SqlitePrefsTest, StoreMadeReadOnlyAfterOpeningKeepsValuesInMemory) {
   if (::geteuid() == 0) GTEST_SKIP() << "root writes through file permissions";
   auto store = platform::openSqlitePrefs(file_);
@@ -631,7 +665,9 @@ TEST_F(SqlitePrefsTest, UnusableLocationGivesNullAndLeavesEverythingInPlace) {
     const std::shared_ptr<void> hold = c.make(c.file);
 
     EXPECT_EQ(platform::openSqlitePrefs(c.file), nullptr);
-    EXPECT_EQ(errors_.size(), 1u);
+    ASSERT_EQ(errors_.size(), 1u);
+    if (c.file.filename() == "locked.db")
+      EXPECT_NE(errors_[0].find("another program is using it"), std::string::npos) << errors_[0];
     EXPECT_TRUE(asideFiles(dir_).empty()) << "only a damaged store is moved aside";
   }
   EXPECT_TRUE(fs::is_directory(dir_ / "folder.db"));

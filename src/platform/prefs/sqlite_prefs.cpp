@@ -10,6 +10,7 @@
 #include <map>
 #include <limits>
 #include <system_error>
+#include <thread>
 
 namespace platform {
 namespace {
@@ -36,6 +37,14 @@ using StmtUse = std::unique_ptr<sqlite3_stmt, StmtRewind>;
 // Long enough to ride out a second game instance's commit, short enough not to freeze a frame
 // for long when the file stays locked.
 constexpr int kBusyTimeoutMs = 500;
+// While writes are held in memory, each later write tries again but waits only this long, so a
+// store held elsewhere costs one long wait, not one per write (a frame never waits on it).
+constexpr int kRetryBusyTimeoutMs = 5;
+// Two instances setting up one store can each hold a read lock while asking for the write lock
+// (the WAL switch needs it); SQLite then fails one of them at once instead of waiting. Opening
+// starts over until the other one is through, for at most this long.
+constexpr auto kOpenPatience = std::chrono::seconds(2);
+constexpr auto kOpenRetryPause = std::chrono::milliseconds(10);
 
 constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL)";
@@ -54,13 +63,14 @@ std::string utf8(const fs::path& path) {
 
 std::string shown(const fs::path& path) { return "\"" + utf8(path) + "\""; }
 
-enum class Problem { Corrupt, Unavailable };
+enum class Problem { Corrupt, InUse, Unavailable };
 
 // Only a damaged file is moved aside; a locked, read-only or missing one is left alone.
 Problem classify(int rc) {
   const int primary = rc & 0xff;
-  return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB ? Problem::Corrupt
-                                                               : Problem::Unavailable;
+  if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB) return Problem::Corrupt;
+  if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) return Problem::InUse;
+  return Problem::Unavailable;
 }
 
 struct Failure {
@@ -160,9 +170,16 @@ public:
   };
 
   static Opened open(const fs::path& file) {
-    auto store = std::unique_ptr<SqlitePrefs>(new SqlitePrefs(file));
-    if (auto failure = store->connect()) return {nullptr, std::move(*failure)};
-    return {std::move(store), {}};
+    const auto giveUp = std::chrono::steady_clock::now() + kOpenPatience;
+    for (;;) {
+      auto store = std::unique_ptr<SqlitePrefs>(new SqlitePrefs(file));
+      auto failure = store->connect();
+      if (!failure) return {std::move(store), {}};
+      if (failure->problem != Problem::InUse || std::chrono::steady_clock::now() >= giveUp)
+        return {nullptr, std::move(*failure)};
+      store.reset();
+      std::this_thread::sleep_for(kOpenRetryPause);
+    }
   }
 
   std::optional<std::int32_t> get(std::string_view key) const override {
@@ -235,7 +252,12 @@ public:
   // folds the journal into the file.
   void flush() override {
     if (batchDepth_ > 0) return;
-    if (!pending_.empty()) writePending(pending_.begin()->first);
+    if (!pending_.empty()) {
+      // Called when leaving or at a save point: worth the full wait.
+      sqlite3_busy_timeout(db_.get(), kBusyTimeoutMs);
+      writePending(pending_.begin()->first);
+      if (refusing_) sqlite3_busy_timeout(db_.get(), kRetryBusyTimeoutMs);
+    }
     const int rc =
         sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     if (rc != SQLITE_OK)
@@ -384,9 +406,11 @@ private:
   }
 
   void settled() {
-    if (refusing_)
+    if (refusing_) {
       Log::info("progress store ", shown(file_), ": writes go through again; the ", pending_.size(),
                 " held in memory are saved");
+      sqlite3_busy_timeout(db_.get(), kBusyTimeoutMs);
+    }
     refusing_ = false;
     pending_.clear();
   }
@@ -397,6 +421,7 @@ private:
       Log::error("progress store ", shown(file_), ": could not save ", refusal.what, ": ",
                  oneLine(refusal.reason), "; keeping it in memory and trying again with the next write");
     refusing_ = true;
+    sqlite3_busy_timeout(db_.get(), kRetryBusyTimeoutMs);
   }
 
   // Reads can come every frame; one line per kind of failure is enough.
@@ -502,6 +527,11 @@ std::unique_ptr<PrefsBackend> openSqlitePrefs(const fs::path& file) {
   const bool existed = fs::exists(fs::symlink_status(file, ec));
   SqlitePrefs::Opened first = SqlitePrefs::open(file);
   if (first.store) return std::move(first.store);
+  if (first.failure.problem == Problem::InUse) {
+    Log::error("progress store ", shown(file), ": cannot open: another program is using it (",
+               first.failure.reason, ")");
+    return nullptr;
+  }
   if (!existed || first.failure.problem != Problem::Corrupt) {
     Log::error("progress store ", shown(file), ": cannot open: ", first.failure.reason);
     return nullptr;
