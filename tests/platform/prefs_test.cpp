@@ -666,8 +666,9 @@ TEST_F(SqlitePrefsTest, UnusableLocationGivesNullAndLeavesEverythingInPlace) {
 
     EXPECT_EQ(platform::openSqlitePrefs(c.file), nullptr);
     ASSERT_EQ(errors_.size(), 1u);
-    if (c.file.filename() == "locked.db")
+    if (c.file.filename() == "locked.db") {
       EXPECT_NE(errors_[0].find("another program is using it"), std::string::npos) << errors_[0];
+    }
     EXPECT_TRUE(asideFiles(dir_).empty()) << "only a damaged store is moved aside";
   }
   EXPECT_TRUE(fs::is_directory(dir_ / "folder.db"));

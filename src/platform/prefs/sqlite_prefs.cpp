@@ -221,7 +221,7 @@ public:
   void beginBatch() override {
     if (batchDepth_++ > 0) return;
     batchRefusal_.reset();
-    if (const int rc = exec("BEGIN IMMEDIATE"); rc != SQLITE_OK) {
+    if (exec("BEGIN IMMEDIATE") != SQLITE_OK) {
       batchRefusal_ = Refusal::batch(db_.get());
       return;
     }
