@@ -15,6 +15,9 @@
 #include <cstdlib>
 #include <optional>
 #include <set>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -463,18 +466,41 @@ TEST_F(SqlitePrefsTest, TwoInstancesSettingUpOneStoreBothWork) {
                        << 2 * kRounds << " failing";
 }
 
+// Sets or clears the file system's "immutable" flag, which stops writes even by root (file
+// permissions do not). False when the file system or the user cannot.
+bool setImmutable(const fs::path& file, bool on) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  int flags = 0;
+  bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+  if (ok) {
+    flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+    ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+  }
+  ::close(fd);
+  return ok;
+}
+
 TEST_F(SqlitePrefsTest, StoreMadeReadOnlyAfterOpeningKeepsValuesInMemory) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes through file permissions";
   auto store = platform::openSqlitePrefs(file_);
   ASSERT_NE(store, nullptr);
   ASSERT_TRUE(store->set("gold", 1));
-  fs::permissions(file_, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-  fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
-  EXPECT_FALSE(store->set("gold", 2));
-  EXPECT_EQ(store->get("gold"), 2);
-  EXPECT_EQ(errors_.size(), 1u);
-  fs::permissions(dir_, fs::perms::owner_all);
-  fs::permissions(file_, fs::perms::owner_read | fs::perms::owner_write);
+  const fs::path wal = fs::path(file_) += "-wal";
+  if (!setImmutable(file_, true) || !setImmutable(wal, true)) {
+    setImmutable(file_, false);
+    GTEST_SKIP() << "this file system cannot make the store read-only";
+  }
+  const bool refused = !store->set("gold", 2);
+  const auto read = store->get("gold");
+  const std::size_t lines = errors_.size();
+  setImmutable(file_, false);
+  setImmutable(wal, false);
+  EXPECT_TRUE(refused) << "a write the file did not take is not a success";
+  EXPECT_EQ(read, 2);
+  EXPECT_EQ(lines, 1u);
+  EXPECT_TRUE(store->set("level", 3));
+  store.reset();
+  EXPECT_EQ(platform::openSqlitePrefs(file_)->all(), (Entries{{"gold", 2}, {"level", 3}}));
 }
 
 TEST_F(SqlitePrefsTest, ValuesThatAreNotInt32ArePresentReadAsZeroAndLogOnce) {
