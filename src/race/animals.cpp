@@ -50,7 +50,9 @@ GameObject* Animals::createRacer(const std::string& prefabName, const std::strin
                                  float speedDecimal, float jumpDecimal) {
   GameObject* racer = platform::Instantiate("Animals/" + prefabName, &gameObject());
   if (!racer) {
-    Log::error("Animals: racer ", animalIndex, " has no template \"Animals/", prefabName, "\"");
+    // A race short of a racer is not the race of this level (alone, the player always wins).
+    gameObject().runtime().failSceneLoad("racer " + std::to_string(animalIndex) + " has no template " +
+                                         platform::quotedForLog("Animals/" + prefabName));
     return nullptr;
   }
   const float x = animalIndex == 0 ? kStartX : kRivalSpacing * static_cast<float>(animalIndex) + kStartX;
@@ -99,11 +101,14 @@ void Animals::createAnimals() {
   std::string error;
   const auto table = RivalTable::Load(Attr::currentWorld, error);
   if (!table) {
-    Log::error("Animals: no rivals in this race: ", error);
+    gameObject().runtime().failSceneLoad("no rivals for this race: " + error);
     return;
   }
   const auto& entries = table->entries(Attr::currentLevel);
-  if (entries.empty()) Log::error("Animals: ", table->file, " has no level ", Attr::currentLevel);
+  if (entries.empty()) {
+    gameObject().runtime().failSceneLoad(table->file + " has no level " + std::to_string(Attr::currentLevel));
+    return;
+  }
   int c = 1;
   for (const RivalEntry& entry : entries) {
     for (int n = 0; n < entry.count && c <= 7; ++n, ++c) {
