@@ -93,10 +93,13 @@ void Animals::createAnimals() {
   }
   // The player's template: "Animals/" + its name.
   const std::string playerName = Roster::ANIMALS[static_cast<std::size_t>(current)].player;
-  // A racer that cannot be made still holds its index, so the rivals keep theirs.
+  // A racer that cannot be made fails the scene (one line is enough); its slot stays empty.
   GameObject* player = createRacer(playerName, playerName, 0, static_cast<float>(upgradeInfo.getItem(current, 0, false)),
                                    static_cast<float>(upgradeInfo.getItem(current, 1, false)));
-  if (!player) animals.emplace_back(nullptr);
+  if (!player) {
+    animals.emplace_back(nullptr);
+    return;
+  }
 
   std::string error;
   const auto table = RivalTable::Load(Attr::currentWorld, error);
@@ -115,7 +118,10 @@ void Animals::createAnimals() {
       GameObject* rival =
           createRacer(entry.name, entry.name + "_blue", c, static_cast<float>(upgradeInfo.getSpeed(entry.rosterIndex)),
                       static_cast<float>(upgradeInfo.getJump(entry.rosterIndex)));
-      if (!rival) animals.emplace_back(nullptr);
+      if (!rival) {
+        animals.emplace_back(nullptr);
+        return;
+      }
     }
   }
 }

@@ -101,6 +101,8 @@ void GameScreen::Start() {
   // later: hide the bottom banner ad once the ad manager exists.
   setMode(InputNames::DIALOG);
 
+  // The racers or their rivals failed the scene already: nothing to build.
+  if (gameObject().runtime().sceneLoadFailed()) return;
   // Everything below is required: a race short of its track, its finish or its pick-ups would
   // run on (or be won) without them.
   const std::string path = mapPath(Attr::currentWorld, Attr::currentLevel);

@@ -305,6 +305,7 @@ TEST(RaceResourcesTest, ABrokenRequiredResourceFailsTheRaceWithExit1AndNamesIt) 
        2,
        0,
        {"no rivals for this race: ", "WorldMap3.xml:3: world 3 \"desert\" level 1: <Level>: the counts add up to 6"}},
+      {"broken_rival_animal", 0, 0, {"racer 5 has no template \"Animals/hedgehog\""}},
       {"broken_coin", 0, 0, {"NoSuchSpinner", "the track item template \"Coin\" cannot be made"}},
       {"broken_springs", 0, 0, {"Springs", "the track item template \"Springs\" cannot be loaded"}},
       {"Track", 0, 0, {}}, // the sound short track: the race runs
