@@ -2,7 +2,6 @@
 
 #include "core/attr.h"
 #include "core/data.h"
-#include "core/scenes.h"
 #include "core/sound_manager.h"
 #include "core/worlds.h"
 #include "input/input_controller.h"
