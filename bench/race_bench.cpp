@@ -19,6 +19,8 @@
 #include "race/animal.h"
 #include "race/auto_player.h"
 #include "race/game_screen.h"
+#include "race/level_check.h"
+#include "race/level_template.h"
 
 namespace {
 
@@ -52,6 +54,17 @@ void LoadGameScene(benchmark::State& state) {
   }
 }
 BENCHMARK(LoadGameScene)->Unit(benchmark::kMillisecond);
+
+/// The check the race runs on a level before building it (part of LoadGameScene above).
+void CheckLevelBlockers(benchmark::State& state) {
+  RaceSetup setup;
+  Runtime runtime(setup.settings);
+  GameObject* map = GamePlay::loadLevelTemplate("Maps/jungle1", runtime);
+  if (!map) state.SkipWithError("Maps/jungle1 did not load");
+  for (auto _ : state)
+    if (map) benchmark::DoNotOptimize(GamePlay::findLevelBlockers(*map, "Maps/jungle1"));
+}
+BENCHMARK(CheckLevelBlockers)->Unit(benchmark::kMicrosecond);
 
 /// A race on world `world`, level `level`, with `extra` coins the racers never reach (high above
 /// the track, spread along it) and the bot playing; run until the race is under way.

@@ -50,7 +50,9 @@ GameObject* Animals::createRacer(const std::string& prefabName, const std::strin
                                  float speedDecimal, float jumpDecimal) {
   GameObject* racer = platform::Instantiate("Animals/" + prefabName, &gameObject());
   if (!racer) {
-    Log::error("Animals: racer ", animalIndex, " has no template \"Animals/", prefabName, "\"");
+    // A race short of a racer is not the race of this level (alone, the player always wins).
+    gameObject().runtime().failSceneLoad("racer " + std::to_string(animalIndex) + " has no template " +
+                                         platform::quotedForLog("Animals/" + prefabName));
     return nullptr;
   }
   const float x = animalIndex == 0 ? kStartX : kRivalSpacing * static_cast<float>(animalIndex) + kStartX;
@@ -91,26 +93,35 @@ void Animals::createAnimals() {
   }
   // The player's template: "Animals/" + its name.
   const std::string playerName = Roster::ANIMALS[static_cast<std::size_t>(current)].player;
-  // A racer that cannot be made still holds its index, so the rivals keep theirs.
+  // A racer that cannot be made fails the scene (one line is enough); its slot stays empty.
   GameObject* player = createRacer(playerName, playerName, 0, static_cast<float>(upgradeInfo.getItem(current, 0, false)),
                                    static_cast<float>(upgradeInfo.getItem(current, 1, false)));
-  if (!player) animals.emplace_back(nullptr);
+  if (!player) {
+    animals.emplace_back(nullptr);
+    return;
+  }
 
   std::string error;
   const auto table = RivalTable::Load(Attr::currentWorld, error);
   if (!table) {
-    Log::error("Animals: no rivals in this race: ", error);
+    gameObject().runtime().failSceneLoad("no rivals for this race: " + error);
     return;
   }
   const auto& entries = table->entries(Attr::currentLevel);
-  if (entries.empty()) Log::error("Animals: ", table->file, " has no level ", Attr::currentLevel);
+  if (entries.empty()) {
+    gameObject().runtime().failSceneLoad(table->file + " has no level " + std::to_string(Attr::currentLevel));
+    return;
+  }
   int c = 1;
   for (const RivalEntry& entry : entries) {
     for (int n = 0; n < entry.count && c <= 7; ++n, ++c) {
       GameObject* rival =
           createRacer(entry.name, entry.name + "_blue", c, static_cast<float>(upgradeInfo.getSpeed(entry.rosterIndex)),
                       static_cast<float>(upgradeInfo.getJump(entry.rosterIndex)));
-      if (!rival) animals.emplace_back(nullptr);
+      if (!rival) {
+        animals.emplace_back(nullptr);
+        return;
+      }
     }
   }
 }

@@ -2,7 +2,6 @@
 
 #include "core/attr.h"
 #include "core/data.h"
-#include "core/scenes.h"
 #include "core/sound_manager.h"
 #include "core/worlds.h"
 #include "input/input_controller.h"
@@ -10,6 +9,7 @@
 #include "platform/core/component_registry.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
+#include "platform/core/resources.h"
 #include "platform/core/runtime.h"
 #include "platform/core/scene_loader.h"
 #include "platform/core/time.h"
@@ -18,6 +18,7 @@
 #include "race/animal.h"
 #include "race/animals.h"
 #include "race/background.h"
+#include "race/level_check.h"
 #include "race/level_template.h"
 #include "race/task_bar.h"
 #include "toolkit/actor.h"
@@ -57,6 +58,8 @@ constexpr std::array<int, 8> kSkillStars{0, 0, 35, 135, 15, 55, 75, 95};
 /// Where the level template sits: template units (x, −y) become world (x / 100 − 4, y / 100 + 2.5).
 constexpr Vector3 kMapPlacement{-4, 2.5f, 0};
 constexpr float kMapScale = 0.01f;
+/// The track's pick-ups and pads, made at the template's markers.
+constexpr std::array<const char*, 4> kItemTemplates{"Booster", "Springs", "Coin", "SkillRandom"};
 
 /// Stars of a place: 1st three, 2nd–3rd two, 4th–5th one, lower none.
 int starsForPlace(int place) {
@@ -97,13 +100,21 @@ void GameScreen::Start() {
   // later: hide the bottom banner ad once the ad manager exists.
   setMode(InputNames::DIALOG);
 
+  // The racers or their rivals failed the scene already: nothing to build.
+  if (gameObject().runtime().sceneLoadFailed()) return;
+  // Everything below is required: a race short of its track, its finish or its pick-ups would
+  // run on (or be won) without them.
   const std::string path = mapPath(Attr::currentWorld, Attr::currentLevel);
   GameObject* map = loadLevelTemplate(path, gameObject().runtime());
-  if (!map) {
-    // The resource layer has logged why; a race without its track cannot be played.
-    Scenes::Load(Scenes::MAP);
-    return;
+  if (!map) return refuse("the level " + path + " cannot be loaded");
+  if (const auto blockers = findLevelBlockers(*map, path); !blockers.empty()) {
+    for (const std::string& line : blockers) platform::Log::error(line);
+    return refuse("the level " + path + " cannot be raced (" + std::to_string(blockers.size()) +
+                  (blockers.size() == 1 ? " fault" : " faults") + " above)");
   }
+  for (const char* item : kItemTemplates)
+    if (!platform::Resources::Load<platform::Prefab>(item))
+      return refuse(std::string("the track item template \"") + item + "\" cannot be loaded");
   map->transform().setLocalPosition(kMapPlacement);
   map->transform().setLocalEulerAngles({0, 0, 0});
   const float z = map->transform().localScale().z;
@@ -113,6 +124,7 @@ void GameScreen::Start() {
   revivalPositions.clear();
   getSkillChoosed();
   setupMap(*map);
+  if (!unmadeItem_.empty()) return refuse("the track item template \"" + unmadeItem_ + "\" cannot be made");
   if (const auto mapLayer = gameObject().runtime().settings().layerIndex("Map")) setLayerRecursive(*map, *mapLayer);
 
   shopFont = std::make_unique<BitmapFont>("Fonts/shop_font", "Fonts/shop_font_xml", nullptr);
@@ -128,6 +140,11 @@ void GameScreen::Start() {
   isPrepare = true;
   started_ = true;
   platform::Screen::setOrientation(platform::ScreenOrientation::LandscapeLeft);
+}
+
+void GameScreen::refuse(const std::string& reason) {
+  started_ = false;
+  gameObject().runtime().failSceneLoad(reason);
 }
 
 void GameScreen::Update() {

@@ -133,7 +133,10 @@ private:
   void setBulletRunning(bool running);
   void createDialog();
   void setLayerRecursive(platform::GameObject& object, int layer);
-  bool started_ = false;   // a level was built; false when the map failed to load
+  /// Ends the race before it starts: the scene cannot run (logged under its name, exit 1).
+  void refuse(const std::string& reason);
+  bool started_ = false;   // a level was built; false when a resource of the race failed to load
+  std::string unmadeItem_; // the first track item template that could not be made
   bool begun_ = false;     // the race has run since its start-up freeze
   bool finished_ = false;  // finishGame has run
   int finishPlace_ = 0;

@@ -8,6 +8,7 @@
 #include <optional>
 #include <set>
 
+#include "platform/core/log.h"
 #include "platform/core/runtime.h"
 #include "platform/physics/collider2d.h"
 #include "platform/render/sprite_renderer.h"
@@ -55,19 +56,22 @@ struct Span {
 
 class Checker {
 public:
-  Checker(const GameObject& root, std::string_view mapName) : root_(root), map_(mapName) {}
+  Checker(const GameObject& root, std::string_view mapName, bool blockersOnly)
+      : root_(root), map_(mapName), blockersOnly_(blockersOnly) {}
 
   std::vector<std::string> run() {
     collect();
     checkRevivals();
     checkFinish();
     checkLine();
-    checkPictures(root_);
+    if (!blockersOnly_) checkPictures(root_);
     return std::move(out_);
   }
 
 private:
-  void report(const std::string& where, const std::string& reason) {
+  /// `blocks`: the race cannot be run to its end on such a level.
+  void report(const std::string& where, const std::string& reason, bool blocks = false) {
+    if (blockersOnly_ && !blocks) return;
     out_.push_back(std::string(map_) + ": " + (where.empty() ? "" : where + ": ") + reason);
   }
 
@@ -98,24 +102,26 @@ private:
           std::abs(s.x - 1) > 1e-4f || std::abs(s.y - 1) > 1e-4f)
         report(g.name(), "the group is moved, turned or scaled; groups sit at the template's origin (check the "
                          "layer's offset in Tiled)");
-      if (!g.activeSelf()) report(g.name(), "the layer is hidden; the race would build nothing from it");
+      // Without its ground or finish a race has no track or no end.
+      const bool vital = g.name() == "GroundObject" || g.name() == "FinishObject";
+      if (!g.activeSelf()) report(g.name(), "the layer is hidden; the race would build nothing from it", vital);
       if (g.name() == "RevivalObject" && ++revivalGroups == 2)
         report(g.name(), "a second RevivalObject layer; revival points belong in one, in track order");
       auto& list = groups_[g.name()];
       for (std::size_t k = 0; k < g.childCount(); ++k) {
         const GameObject& o = g.child(k);
-        Piece piece{&o, g.name() + "/" + o.name(), toRoot(o, {}), boxOf(o)};
-        if (!o.activeSelf()) report(piece.label, "hidden in the map; the race would not see it");
+        Piece piece{&o, g.name() + "/" + platform::escapedForLog(o.name()), toRoot(o, {}), boxOf(o)};
+        if (!o.activeSelf()) report(piece.label, "hidden in the map; the race would not see it", vital);
         const float x0 = piece.box ? piece.box->minX : piece.at.x, x1 = piece.box ? piece.box->maxX : piece.at.x;
         if (x0 < templateX(LevelLimits::kTrackMinX) - 0.5f || x1 > templateX(LevelLimits::kTrackMaxX) + 0.5f)
           report(piece.label, "lies outside the track (world x " + fmt(LevelLimits::kTrackMinX) + " to " +
                                   fmt(LevelLimits::kTrackMaxX) + ", where the dead line catches falls)");
         if ((g.name() == "GroundObject" || g.name() == "HoleObject") && !piece.box)
-          report(piece.label, "has no box shape; ground and hole pieces must be rectangles with a size");
+          report(piece.label, "has no box shape; ground and hole pieces must be rectangles with a size", true);
         list.push_back(std::move(piece));
       }
     }
-    if (!groups_.count("GroundObject") || groups_["GroundObject"].empty()) report("", "no GroundObject pieces");
+    if (!groups_.count("GroundObject") || groups_["GroundObject"].empty()) report("", "no GroundObject pieces", true);
   }
 
   const std::vector<Piece>& group(const std::string& name) { return groups_[name]; }
@@ -132,7 +138,7 @@ private:
   void checkRevivals() {
     const auto& points = group("RevivalObject");
     if (points.empty()) {
-      report("", "no revival point; a racer that falls would have nowhere to go");
+      report("", "no revival point; a racer that falls would have nowhere to go", true);
       return;
     }
     if (points.size() < static_cast<std::size_t>(LevelLimits::kMinRevivalPoints))
@@ -155,7 +161,7 @@ private:
   void checkFinish() {
     const auto& finishes = group("FinishObject");
     if (finishes.empty()) {
-      report("", "no finish; the race could never end");
+      report("", "no finish; the race could never end", true);
       return;
     }
     if (finishes.size() > 1) report("FinishObject", "more than one finish; the race ends at the first one touched");
@@ -196,13 +202,15 @@ private:
     if (!startCovered)
       report("GroundObject", "the start (world x " + fmt(LevelLimits::kStartMinX) + " to " +
                                  fmt(LevelLimits::kStartMaxX) + ") is not all over ground; racers start and "
-                                 "revive there");
+                                 "revive there",
+             true);
     const float end = finishX_.value_or(templateX(LevelLimits::kTrackMaxX));
     const float g = std::abs(root_.runtime().settings().gravity.y);
     for (std::size_t i = 0; i + 1 < line.size() && line[i].maxX < end; ++i)
       checkGap(line[i], line[i + 1], g);
     if (finishX_ && line.back().maxX < *finishX_)
-      report("GroundObject", "the ground ends at world x " + fmt(worldX(line.back().maxX)) + ", before the finish");
+      report("GroundObject", "the ground ends at world x " + fmt(worldX(line.back().maxX)) + ", before the finish",
+             true);
   }
 
   void checkGap(const Span& left, const Span& right, float gravity) {
@@ -241,13 +249,14 @@ private:
     for (std::size_t i = 0; i < o.componentCount(); ++i)
       if (const auto* sr = dynamic_cast<const platform::SpriteRenderer*>(&o.componentAt(i)))
         if (sr->sprite && sr->sprite->texture == missing && reportedPictures_.insert(sr->sprite->name).second)
-          report(path, "picture \"" + sr->sprite->name + "\" not found");
+          report(path, "picture " + platform::quotedForLog(sr->sprite->name) + " not found");
     for (std::size_t i = 0; i < o.childCount(); ++i)
-      checkPictures(o.child(i), path.empty() ? o.child(i).name() : path + "/" + o.child(i).name());
+      checkPictures(o.child(i), (path.empty() ? "" : path + "/") + platform::escapedForLog(o.child(i).name()));
   }
 
   const GameObject& root_;
   std::string_view map_;
+  bool blockersOnly_;
   std::map<std::string, std::vector<Piece>> groups_;
   std::optional<float> finishX_;
   std::set<std::string> reportedPictures_;
@@ -268,7 +277,11 @@ float LevelLimits::springReach(float gravity) {
 }
 
 std::vector<std::string> checkLevelTemplate(const platform::GameObject& root, std::string_view mapName) {
-  return Checker(root, mapName).run();
+  return Checker(root, mapName, false).run();
+}
+
+std::vector<std::string> findLevelBlockers(const platform::GameObject& root, std::string_view mapName) {
+  return Checker(root, mapName, true).run();
 }
 
 } // namespace GamePlay

@@ -46,4 +46,10 @@ struct LevelLimits {
 /// taken from the runtime's project settings.
 std::vector<std::string> checkLevelTemplate(const platform::GameObject& root, std::string_view mapName);
 
+/// The part of checkLevelTemplate without which a race cannot be run to its end: ground pieces
+/// with boxes, ground under the start and up to the finish, a finish, a revival point, and
+/// neither ground nor finish hidden. The race refuses a level with any of these; the rest
+/// (layout, pictures) is the level author's, through tools/levelcheck.
+std::vector<std::string> findLevelBlockers(const platform::GameObject& root, std::string_view mapName);
+
 } // namespace GamePlay

@@ -5,6 +5,7 @@
 
 #include "core/roster.h"
 #include "core/worlds.h"
+#include "platform/core/log.h"
 #include "platform/core/resources.h"
 #include "platform/core/xml_document.h"
 
@@ -85,7 +86,7 @@ std::shared_ptr<const RivalTable> RivalTable::parse(std::string_view text, int w
                   std::string("child ") + std::to_string(li + 1) + " of <" + std::string(root.name()) +
                       ">: expected a level element, found " + platform::describe(node.kind()));
     const platform::XmlElement levelElement = node.element();
-    const std::string levelTag = "<" + std::string(levelElement.name()) + ">";
+    const std::string levelTag = "<" + platform::escapedForLog(levelElement.name(), 40) + ">";
     if (level >= LEVELS_PER_WORLD)
       return fail(levelElement.line(), level,
                   levelTag + ": a world has " + std::to_string(LEVELS_PER_WORLD) + " levels, this is one more");
@@ -99,7 +100,7 @@ std::shared_ptr<const RivalTable> RivalTable::parse(std::string_view text, int w
         return fail(entryNodes[k].line(), level,
                     entry + " of " + levelTag + ": expected a rival entry, found " + platform::describe(entryNodes[k].kind()));
       const platform::XmlElement e = entryNodes[k].element();
-      const std::string where = entry + " <" + std::string(e.name()) + ">";
+      const std::string where = entry + " <" + platform::escapedForLog(e.name(), 40) + ">";
       if (k >= Roster::ANIMALS.size())
         return fail(e.line(), level,
                     where + ": there are only " + std::to_string(Roster::ANIMALS.size()) + " rival kinds, one entry each");
@@ -111,13 +112,13 @@ std::shared_ptr<const RivalTable> RivalTable::parse(std::string_view text, int w
       const platform::XmlAttribute countAttr = e.attribute(0);
       if (!parseCount(countAttr.value, r.count))
         return fail(e.line(), level,
-                    where + ": count (attribute 1, \"" + std::string(countAttr.name) + "\") is not a decimal integer: \"" +
-                        std::string(countAttr.value) + "\"");
+                    where + ": count (attribute 1, " + platform::quotedForLog(countAttr.name) +
+                        ") is not a decimal integer: " + platform::quotedForLog(countAttr.value));
       r.name = lowerAscii(trim(e.attribute(1).value));
       if (r.name != Roster::ANIMALS[k].kind)
         return fail(e.line(), level,
-                    where + ": name (attribute 2) \"" + std::string(e.attribute(1).value) + "\" is not \"" + Roster::ANIMALS[k].kind +
-                        "\", the kind of roster position " + std::to_string(k));
+                    where + ": name (attribute 2) " + platform::quotedForLog(e.attribute(1).value) + " is not \"" +
+                        Roster::ANIMALS[k].kind + "\", the kind of roster position " + std::to_string(k));
       if (r.count > 0) rivals += r.count;
       entries.push_back(std::move(r));
     }

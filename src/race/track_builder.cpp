@@ -50,11 +50,16 @@ void replaceWithStrip(GameObject& object, const char* name) {
 }
 
 /// An instance of `prefab` at the marker's world position, moved into `container`; null (with
-/// the loader's log line) when the prefab is missing.
+/// the loader's log line, and `prefab` in `unmade` if that is still empty) when the prefab
+/// cannot be made.
 GameObject* placeItem(const char* prefab, const char* name, GameObject& marker, GameObject* container,
-                      bool flattenScale) {
+                      bool flattenScale, std::string& unmade) {
+  if (!unmade.empty()) return nullptr; // the race is off already; one line about it is enough
   GameObject* item = platform::Instantiate(prefab);
-  if (!item) return nullptr;
+  if (!item) {
+    if (unmade.empty()) unmade = prefab;
+    return nullptr;
+  }
   item->setName(name);
   item->transform().setPosition(marker.transform().position());
   if (flattenScale) item->transform().setLocalScale({1, 1, 0});
@@ -100,7 +105,8 @@ void GameScreen::createBoosterObjects(Transform& parent) {
   const std::size_t count = group.childCount();
   for (std::size_t i = 0; i < count; ++i) {
     GameObject& marker = group.child(i);
-    if (GameObject* booster = placeItem("Booster", MapObjectNames::BoostObject, marker, boosterLayer.get(), true)) {
+    if (GameObject* booster =
+            placeItem("Booster", MapObjectNames::BoostObject, marker, boosterLayer.get(), true, unmadeItem_)) {
       addBox(*booster, {0.9f, 0.2f}, true);
       shift(*booster, {0.45f, -0.1f, 0});
     }
@@ -113,7 +119,8 @@ void GameScreen::createSpringsObjects(Transform& parent) {
   const std::size_t count = group.childCount();
   for (std::size_t i = 0; i < count; ++i) {
     GameObject& marker = group.child(i);
-    if (GameObject* springs = placeItem("Springs", MapObjectNames::SpringsObject, marker, springsLayer.get(), false))
+    if (GameObject* springs =
+            placeItem("Springs", MapObjectNames::SpringsObject, marker, springsLayer.get(), false, unmadeItem_))
       shift(*springs, {0.2f, -0.3f, 0});
     platform::Destroy(&marker);
   }
@@ -134,7 +141,7 @@ void GameScreen::createCoins(Transform& parent) {
   const std::size_t count = group.childCount();
   for (std::size_t i = 0; i < count; ++i) {
     GameObject& marker = group.child(i);
-    if (GameObject* coin = placeItem("Coin", MapObjectNames::Coin, marker, coinLayer.get(), true))
+    if (GameObject* coin = placeItem("Coin", MapObjectNames::Coin, marker, coinLayer.get(), true, unmadeItem_))
       addBox(*coin, {0.3f, 0.3f}, true);
     platform::Destroy(&marker);
   }
@@ -145,7 +152,8 @@ void GameScreen::createSkillRandoms(Transform& parent) {
   const std::size_t count = group.childCount();
   for (std::size_t i = 0; i < count; ++i) {
     GameObject& marker = group.child(i);
-    if (GameObject* box = placeItem("SkillRandom", MapObjectNames::SkillObject, marker, skillRandomLayer.get(), false)) {
+    if (GameObject* box =
+            placeItem("SkillRandom", MapObjectNames::SkillObject, marker, skillRandomLayer.get(), false, unmadeItem_)) {
       shift(*box, {0.2f, -0.2f, 0});
       auto* skill = box->AddComponent<SkillRandom>();
       const int drawn = skills.empty() ? 0 : skills[platform::Random::Range(0, int(skills.size()))];

@@ -680,6 +680,21 @@ TEST_F(RuntimeSceneLoad, LoadNowFromUpdateWaitsForTheNextFrame) {
   EXPECT_EQ(rt.activeScene().name(), "LifecycleScene");
 }
 
+TEST_F(RuntimeSceneLoad, AStartThatFindsItsSceneCannotRunFailsTheLoadUnderTheScenesName) {
+  ASSERT_TRUE(rt.loadSceneNow("LifecycleScene"));
+  Lines errors;
+  Log::setSink([&](LogLevel level, const std::string& line) {
+    if (level == LogLevel::Error) errors.push_back(line);
+  });
+  LifecycleRecorder* needy = spawn("Needy");
+  needy->onStart = [&] { rt.failSceneLoad("the track \"x\" is missing"); };
+  EXPECT_FALSE(rt.sceneLoadFailed());
+  step();
+  Log::setSink(nullptr);
+  EXPECT_TRUE(rt.sceneLoadFailed()) << "expected the load counted as failed, so that the run exits 1";
+  EXPECT_THAT(errors, ElementsAre("scene \"LifecycleScene\" cannot run: the track \"x\" is missing"));
+}
+
 struct FailedLoadCase {
   const char* name;
   const char* scene;

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/attr.h"
 #include "core/data.h"
 #include "input/input_controller.h"
+#include "platform/app/app_loop.h"
 #include "platform/app/headless_driver.h"
 #include "platform/audio/audio.h"
 #include "platform/core/log.h"
@@ -283,14 +285,80 @@ TEST_F(GameScreenTest, FinishLogsTheFiguresOnceAndPlaysTheLosingTuneForLastPlace
   EXPECT_FALSE(votay);
 }
 
-TEST_F(GameScreenTest, AMapThatCannotLoadGoesBackToTheWorldMapWithOneLine) {
-  logLines.clear();
-  start("BrokenMap", 2, 2); // Maps/desert3 does not parse
-  driver->step(2);
-  EXPECT_EQ(driver->runtime().activeScene().name(), "MapScene");
-  const auto aboutMap = std::count_if(logLines.begin(), logLines.end(),
-                                      [](const std::string& l) { return l.find("desert3") != std::string::npos; });
-  EXPECT_EQ(aboutMap, 1) << "expected one line about the map, got " << aboutMap;
+/// Each resource a race needs, broken in a data folder searched before the game's assets, makes
+/// the race scene fail as a whole: the headless run exits 1 with a line that names the scene and
+/// the resource (and the fault where a checker found one), and the race never starts.
+TEST(RaceResourcesTest, ABrokenRequiredResourceFailsTheRaceWithExit1AndNamesIt) {
+  struct Case {
+    const char* folder;
+    int world, level;
+    std::vector<std::string> named; // each expected in some logged line
+  };
+  const Case cases[] = {
+      {"BrokenMap", 2, 2, {"the level Maps/desert3 cannot be loaded"}}, // does not parse
+      {"no_finish",
+       0,
+       0,
+       {"Maps/jungle1: no finish; the race could never end", "the level Maps/jungle1 cannot be raced"}},
+      {"no_ground", 0, 0, {"Maps/jungle1: no GroundObject pieces", "the level Maps/jungle1 cannot be raced"}},
+      {"broken_rivals",
+       2,
+       0,
+       {"no rivals for this race: ", "WorldMap3.xml:3: world 3 \"desert\" level 1: <Level>: the counts add up to 6"}},
+      {"broken_rival_animal", 0, 0, {"racer 5 has no template \"Animals/hedgehog\""}},
+      {"broken_coin", 0, 0, {"NoSuchSpinner", "the track item template \"Coin\" cannot be made"}},
+      {"broken_springs", 0, 0, {"Springs", "the track item template \"Springs\" cannot be loaded"}},
+      {"Track", 0, 0, {}}, // the sound short track: the race runs
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.folder);
+    Audio::useRecorder();
+    auto roots = Resources::defaultRoots();
+    roots.insert(roots.begin(), std::string(CD_TEST_DATA_DIR) + "/" + c.folder);
+    Resources::setRoots(roots);
+    Log::forgetOnceKeys();
+    Prefs::setBackend(platform::makeMemoryPrefs());
+    Data::InitData();
+    Attr::reset();
+    Attr::currentWorld = c.world;
+    Attr::currentLevel = c.level;
+    InputController::Name.clear();
+    std::string error;
+    auto settings = loadProjectSettings(error);
+    ASSERT_TRUE(settings) << error;
+
+    std::vector<std::string> errors;
+    Log::setSink([&](LogLevel level, const std::string& line) {
+      if (level == LogLevel::Error) errors.push_back(line);
+    });
+    bool raceStarted = false;
+    AppConfig config;
+    config.firstScene = "GameScene";
+    config.settings = *settings;
+    config.frames = 5;
+    config.afterFrame = [&](Runtime& rt, int) -> std::optional<int> {
+      if (auto* screen = rt.findObjectOfType<GameScreen>()) raceStarted |= screen->mapObject && !screen->isPrepare;
+      return std::nullopt;
+    };
+    const int code = runHeadless(config);
+    Log::setSink(nullptr);
+    Resources::setRoots(Resources::defaultRoots());
+
+    auto logged = [&](const std::string& text) {
+      return std::any_of(errors.begin(), errors.end(),
+                         [&](const std::string& l) { return l.find(text) != std::string::npos; });
+    };
+    std::string all;
+    for (const std::string& l : errors) all += "\n  " + l;
+    if (c.named.empty()) {
+      EXPECT_EQ(code, 0) << "expected a sound race to run, got exit " << code << all;
+      EXPECT_TRUE(raceStarted) << "expected the race to be built and frozen at its start";
+      continue;
+    }
+    EXPECT_EQ(code, 1) << "expected exit 1, got " << code << all;
+    EXPECT_TRUE(logged("scene \"GameScene\" cannot run: ")) << "expected the scene named, got:" << all;
+    for (const std::string& text : c.named) EXPECT_TRUE(logged(text)) << "expected \"" << text << "\" in:" << all;
+  }
 }
 
 } // namespace

@@ -67,29 +67,30 @@ TEST_F(LevelCheckTest, EachBrokenMapIsReportedWithItsFault) {
   struct Case {
     const char* map;
     const char* expected; // "" for a sound map
+    bool blocksRace;      // also found by findLevelBlockers: the race refuses the map
   };
   const Case cases[] = {
-      {"sound", ""},
-      {"spring_gap", ""},
-      {"ground_point", "Maps/ground_point: GroundObject/GroundObject 8: has no box shape"},
-      {"hole_ellipse", "Maps/hole_ellipse: HoleObject/HoleObject 3: has no box shape"},
-      {"no_revival", "Maps/no_revival: no revival point"},
-      {"two_revivals", "Maps/two_revivals: RevivalObject: only 2 revival points; a level needs at least 3"},
-      {"revival_over_gap", "RevivalObject/RevivalObject 5: is not over ground at world x 9.5"},
-      {"revival_in_ground", "RevivalObject/RevivalObject 5: is below the top of GroundObject/GroundObject 2"},
-      {"revivals_out_of_order", "RevivalObject/RevivalObject 5: comes before the previous revival point"},
-      {"no_finish", "Maps/no_finish: no finish"},
-      {"finish_far", "FinishObject/FinishObject 7: is at world x 150.0; the finish belongs near x 225.0"},
-      {"two_finishes", "FinishObject: more than one finish"},
-      {"ground_moved", "Maps/ground_moved: GroundObject: the group is moved"},
-      {"ground_hidden", "Maps/ground_hidden: GroundObject: the layer is hidden"},
-      {"gap_without_hole", "the gap at world x 41.0 to 43.0 has no HoleObject across it"},
-      {"deep_hole", "HoleObject/HoleObject 3: its top is 1.0 world units below the ground"},
-      {"gap_too_wide", "the gap at world x 8.0 to 14.0 is 6.0 wide; the slowest animal clears 4.6 with a double jump"},
-      {"start_over_gap", "GroundObject: the start (world x -4.0 to 1.4) is not all over ground"},
-      {"ground_ends_early", "GroundObject: the ground ends at world x 191.0, before the finish"},
-      {"outside_track", "GroundObject/GroundObject 8: lies outside the track"},
-      {"missing_picture", "RevivalObject/RevivalObject 4/Look: picture \"Textures/no_such_picture\" not found"},
+      {"sound", "", false},
+      {"spring_gap", "", false},
+      {"ground_point", "Maps/ground_point: GroundObject/GroundObject 8: has no box shape", true},
+      {"hole_ellipse", "Maps/hole_ellipse: HoleObject/HoleObject 3: has no box shape", true},
+      {"no_revival", "Maps/no_revival: no revival point", true},
+      {"two_revivals", "Maps/two_revivals: RevivalObject: only 2 revival points; a level needs at least 3", false},
+      {"revival_over_gap", "RevivalObject/RevivalObject 5: is not over ground at world x 9.5", false},
+      {"revival_in_ground", "RevivalObject/RevivalObject 5: is below the top of GroundObject/GroundObject 2", false},
+      {"revivals_out_of_order", "RevivalObject/RevivalObject 5: comes before the previous revival point", false},
+      {"no_finish", "Maps/no_finish: no finish", true},
+      {"finish_far", "FinishObject/FinishObject 7: is at world x 150.0; the finish belongs near x 225.0", false},
+      {"two_finishes", "FinishObject: more than one finish", false},
+      {"ground_moved", "Maps/ground_moved: GroundObject: the group is moved", false},
+      {"ground_hidden", "Maps/ground_hidden: GroundObject: the layer is hidden", true},
+      {"gap_without_hole", "the gap at world x 41.0 to 43.0 has no HoleObject across it", false},
+      {"deep_hole", "HoleObject/HoleObject 3: its top is 1.0 world units below the ground", false},
+      {"gap_too_wide", "the gap at world x 8.0 to 14.0 is 6.0 wide; the slowest animal clears 4.6 with a double jump", false},
+      {"start_over_gap", "GroundObject: the start (world x -4.0 to 1.4) is not all over ground", true},
+      {"ground_ends_early", "GroundObject: the ground ends at world x 191.0, before the finish", true},
+      {"outside_track", "GroundObject/GroundObject 8: lies outside the track", false},
+      {"missing_picture", "RevivalObject/RevivalObject 4/Look: picture \"Textures/no_such_picture\" not found", false},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -105,6 +106,13 @@ TEST_F(LevelCheckTest, EachBrokenMapIsReportedWithItsFault) {
     EXPECT_TRUE(std::any_of(issues.begin(), issues.end(),
                             [&](const std::string& line) { return line.find(c.expected) != std::string::npos; }))
         << c.map << ": expected \"" << c.expected << "\", got:" << joined(issues);
+
+    auto root = GamePlay::buildLevelTemplate(*map, *rt);
+    const auto blockers = GamePlay::findLevelBlockers(*root, map->displayName());
+    const bool blocked = std::any_of(blockers.begin(), blockers.end(),
+                                     [&](const std::string& line) { return line.find(c.expected) != std::string::npos; });
+    EXPECT_EQ(blocked, c.blocksRace) << c.map << ": expected the race to " << (c.blocksRace ? "refuse" : "accept")
+                                     << " it, blockers:" << joined(blockers);
   }
 }
 

@@ -57,7 +57,8 @@ bool HeadlessDriver::loadScene(const std::string& name) {
   // The same as a requested load taking effect at the start of the next frame.
   const bool ok = runtime_->loadSceneNow(name);
   step(1);
-  return ok;
+  // A component of the new scene may have found in its Awake or Start that it cannot run.
+  return ok && !runtime_->sceneLoadFailed();
 }
 
 void HeadlessDriver::step(int frames) {

@@ -21,6 +21,7 @@ public:
 
   Runtime& runtime() { return *runtime_; }
   /// Asks for the scene and runs the frame that loads it (its Awakes, OnEnables and Starts).
+  /// False if the scene did not build or one of its components failed it (failSceneLoad).
   bool loadScene(const std::string& name);
   /// Runs `frames` frames.
   void step(int frames = 1);

@@ -44,4 +44,10 @@ private:
   }
 };
 
+/// Outside text (a file's names, a command line's values) made safe for a log line: control
+/// characters, quotes and backslashes escaped, cut to `maxChars` with "..." after it.
+std::string escapedForLog(std::string_view text, std::size_t maxChars = 80);
+/// escapedForLog in double quotes.
+std::string quotedForLog(std::string_view text, std::size_t maxChars = 80);
+
 } // namespace platform

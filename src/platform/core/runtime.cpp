@@ -309,6 +309,11 @@ bool Runtime::loadSceneNow(const std::string& name) {
   return true;
 }
 
+void Runtime::failSceneLoad(std::string_view reason) {
+  Log::error("scene \"", active_->name(), "\" cannot run: ", reason);
+  sceneLoadFailed_ = true;
+}
+
 // --- frames ----------------------------------------------------------------------------------
 
 void Runtime::collectOrder(const GameObject& object, std::vector<Component*>& out) const {

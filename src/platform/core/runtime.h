@@ -68,6 +68,10 @@ public:
   bool loadSceneNow(const std::string& name);
   /// True once a scene load has failed (a headless run then exits non-zero).
   bool sceneLoadFailed() const { return sceneLoadFailed_; }
+  /// A component of the loaded scene found that the scene cannot run (a resource it needs did
+  /// not load): logs `reason` under the scene's name and counts as a failed scene load, so the
+  /// run ends with a non-zero exit after this frame.
+  void failSceneLoad(std::string_view reason);
   Scene& activeScene() { return *active_; }
   Scene& keptScene() { return *kept_; }
 
