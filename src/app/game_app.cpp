@@ -61,12 +61,15 @@ std::string resultLine(const GamePlay::AutoPlayer::Result& r) {
 int runGame(const Options& options) {
   using namespace platform;
 
+  std::string why;
+  if (!options.logFile.empty() && !canWrite(options.logFile, why))
+    return badInput("cannot write the log file \"" + options.logFile + "\": " + why);
   if (!options.logFile.empty() && !Log::openFile(options.logFile))
     return badInput("cannot write the log file \"" + options.logFile + "\"");
 
   AppConfig config;
   if (!options.inputFile.empty()) {
-    std::string text, error, why;
+    std::string text, error;
     if (!Resources::readText(options.inputFile, text, &why))
       return badInput("cannot read the input file \"" + options.inputFile + "\": " + why);
     auto timeline = InputTimeline::parse(text, options.inputFile, error);
@@ -74,7 +77,6 @@ int runGame(const Options& options) {
     config.timeline = std::move(*timeline);
   }
 
-  std::string why;
   if (!options.screenshotFile.empty() && !canWrite(options.screenshotFile, why))
     return badInput("cannot write the screenshot \"" + options.screenshotFile + "\": " + why);
   if (!options.audioLogFile.empty() && !canWrite(options.audioLogFile, why))

@@ -289,6 +289,7 @@ TEST_F(CommandLineTest, UnreadableInputAndUnwritableOutputsAreRefusedBeforeTheRu
       {"--audio-log " + (missingFolder / "audio.txt").string(), "cannot write the audio log \"" + (missingFolder / "audio.txt").string() + "\": no such folder"},
       {"--audio-log " + (dir / "folder").string(), "cannot write the audio log \"" + (dir / "folder").string() + "\": is a folder"},
       {"--audio-log " + fifo.string(), "cannot write the audio log \"" + fifo.string() + "\": is a pipe"},
+      {"--log " + fifo.string(), "cannot write the log file \"" + fifo.string() + "\": is a pipe"},
       {"--screenshot " + (dir / "folder").string(), "cannot write the screenshot \"" + (dir / "folder").string() + "\": is a folder"},
       {"--screenshot " + (missingFolder / "shot.png").string(), "cannot write the screenshot \"" + (missingFolder / "shot.png").string() + "\": no such folder"},
   };
