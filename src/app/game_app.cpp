@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 
 #include "core/attr.h"
 #include "core/data.h"
@@ -28,6 +30,26 @@ int badInput(const std::string& line) {
 
 constexpr const char* kStoreFile = "progress.db";
 
+/// Whether `file` can be written, found out before the run rather than after it. The probe
+/// opens the file without emptying it and removes it again if it did not exist.
+bool canWrite(const std::string& file, std::string& why) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path path(file);
+  if (fs::is_directory(path, ec)) return why = "is a folder", false;
+  const auto folder = fs::absolute(path, ec).parent_path();
+  if (ec || !fs::is_directory(folder, ec)) return why = "no such folder", false;
+  const bool existed = fs::exists(path, ec);
+  // Opening a pipe nobody reads blocks; other devices (/dev/null) are fine.
+  if (existed && fs::is_fifo(path, ec)) return why = "is a pipe", false;
+  {
+    std::ofstream probe(path, std::ios::out | std::ios::app);
+    if (!probe) return why = "cannot be written", false;
+  }
+  if (!existed) fs::remove(path, ec);
+  return true;
+}
+
 } // namespace
 
 std::string resultLine(const GamePlay::AutoPlayer::Result& r) {
@@ -39,23 +61,26 @@ std::string resultLine(const GamePlay::AutoPlayer::Result& r) {
 int runGame(const Options& options) {
   using namespace platform;
 
+  std::string why;
+  if (!options.logFile.empty() && !canWrite(options.logFile, why))
+    return badInput("cannot write the log file \"" + options.logFile + "\": " + why);
   if (!options.logFile.empty() && !Log::openFile(options.logFile))
     return badInput("cannot write the log file \"" + options.logFile + "\"");
 
   AppConfig config;
   if (!options.inputFile.empty()) {
     std::string text, error;
-    if (!Resources::readText(options.inputFile, text)) return badInput("cannot read \"" + options.inputFile + "\"");
+    if (!Resources::readText(options.inputFile, text, &why))
+      return badInput("cannot read the input file \"" + options.inputFile + "\": " + why);
     auto timeline = InputTimeline::parse(text, options.inputFile, error);
     if (!timeline) return badInput(error);
     config.timeline = std::move(*timeline);
   }
 
-  if (!options.screenshotFile.empty()) {
-    const auto folder = std::filesystem::absolute(options.screenshotFile).parent_path();
-    if (!std::filesystem::is_directory(folder))
-      return badInput("cannot write the screenshot \"" + options.screenshotFile + "\": no such folder");
-  }
+  if (!options.screenshotFile.empty() && !canWrite(options.screenshotFile, why))
+    return badInput("cannot write the screenshot \"" + options.screenshotFile + "\": " + why);
+  if (!options.audioLogFile.empty() && !canWrite(options.audioLogFile, why))
+    return badInput("cannot write the audio log \"" + options.audioLogFile + "\": " + why);
 
   if (Resources::roots().empty()) {
     Log::error("no asset folder found; the game cannot start");

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <filesystem>
@@ -23,9 +24,11 @@ struct RunResult {
 
 /// Runs the game program with `args` (already shell-safe), after `env` (variable assignments),
 /// and collects its output.
-RunResult runGame(const std::string& args, const fs::path& scratch, const std::string& env = "") {
+/// With `limitSeconds` the run is killed after that long (exit code 124 or 137).
+RunResult runGame(const std::string& args, const fs::path& scratch, const std::string& env = "", int limitSeconds = 0) {
   const fs::path out = scratch / "stdout.txt", err = scratch / "stderr.txt";
-  const std::string cmd = (env.empty() ? "" : "env " + env + " ") + std::string(CD_GAME_EXE) + " " + args + " >" +
+  const std::string limit = limitSeconds > 0 ? "timeout -k 5 " + std::to_string(limitSeconds) + " " : "";
+  const std::string cmd = limit + (env.empty() ? "" : "env " + env + " ") + std::string(CD_GAME_EXE) + " " + args + " >" +
                           out.string() + " 2>" + err.string() + " </dev/null";
   const int status = std::system(cmd.c_str());
   RunResult r;
@@ -269,6 +272,45 @@ TEST_F(CommandLineTest, BadOptionsAndFilesGiveOneLineAndExitCode2) {
   }
   RunResult timeline = runGame("--headless --frames 1 --input " + (dir / "bad.timeline").string(), dir);
   EXPECT_NE(timeline.err.find("bad.timeline:2:"), std::string::npos) << timeline.err;
+}
+
+TEST_F(CommandLineTest, UnreadableInputAndUnwritableOutputsAreRefusedBeforeTheRun) {
+  const fs::path fifo = dir / "no_writer.fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  fs::create_directories(dir / "folder");
+  const fs::path missingFolder = dir / "no" / "such" / "dir";
+  struct Case {
+    std::string args, expected;
+  };
+  const std::vector<Case> cases = {
+      {"--input " + (dir / "folder").string(), "cannot read the input file \"" + (dir / "folder").string() + "\": is a folder, not a file"},
+      {"--input /dev/zero", "cannot read the input file \"/dev/zero\": not a regular file"},
+      {"--input " + fifo.string(), "cannot read the input file \"" + fifo.string() + "\": not a regular file"},
+      {"--audio-log " + (missingFolder / "audio.txt").string(), "cannot write the audio log \"" + (missingFolder / "audio.txt").string() + "\": no such folder"},
+      {"--audio-log " + (dir / "folder").string(), "cannot write the audio log \"" + (dir / "folder").string() + "\": is a folder"},
+      {"--audio-log " + fifo.string(), "cannot write the audio log \"" + fifo.string() + "\": is a pipe"},
+      {"--log " + fifo.string(), "cannot write the log file \"" + fifo.string() + "\": is a pipe"},
+      {"--screenshot " + (dir / "folder").string(), "cannot write the screenshot \"" + (dir / "folder").string() + "\": is a folder"},
+      {"--screenshot " + (missingFolder / "shot.png").string(), "cannot write the screenshot \"" + (missingFolder / "shot.png").string() + "\": no such folder"},
+  };
+  for (const auto& c : cases) {
+    RunResult r = runGame("--headless --frames 2 --data-dir " + data() + " " + c.args, dir, "", 60);
+    EXPECT_EQ(r.exitCode, 2) << c.args << "\n" << r.err;
+    EXPECT_EQ(r.err, "critterdash: " + c.expected + "\n") << c.args;
+  }
+  // Refused before the run: no progress store was made.
+  EXPECT_FALSE(fs::exists(dir / "data" / "progress.db"));
+}
+
+TEST_F(CommandLineTest, WritableOutputsAreKeptAndTheProbeLeavesNoFile) {
+  // A device that takes writes is a fine target, and an output checked before a failed run
+  // is not left behind empty.
+  RunResult r = runGame("--headless --frames 2 --data-dir " + data() + " --audio-log /dev/null --scene NoSuchScene --screenshot " +
+                            (dir / "shot.png").string(),
+                        dir, "", 60);
+  EXPECT_NE(r.exitCode, 2) << r.err;
+  EXPECT_EQ(r.err.find("cannot write"), std::string::npos) << r.err;
+  EXPECT_FALSE(fs::exists(dir / "shot.png"));
 }
 
 TEST_F(CommandLineTest, UnknownSceneExitsNonZero) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -104,6 +105,43 @@ TEST(InputTimeline, SameFrameAfterATapIsNotGoingBackwards) {
   const InputTimeline t = parseOrFail("4 tap 1 1\n4 press 2 2\n");
   EXPECT_EQ(describeAll(t.eventsAt(4)),
             describeAll({pointer(4, Kind::Press, {1, 1}), pointer(4, Kind::Press, {2, 2})}));
+}
+
+TEST(InputTimeline, ParseOrdersLikeAddingEachEventInFileOrder) {
+  // Taps and keys write the next frame too; events added one by one, in file order, are the
+  // order the parser must give, whichever way it builds the list.
+  std::string text;
+  InputTimeline byAdd;
+  std::uint32_t state = 7;
+  int frame = 0;
+  for (int i = 0; i < 600; ++i) {
+    state = state * 1664525u + 1013904223u;
+    if ((state >> 28) < 5) ++frame;
+    const float x = static_cast<float>(i);
+    switch ((state >> 24) % 4) {
+    case 0:
+      text += std::to_string(frame) + " tap " + std::to_string(i) + " 1\n";
+      byAdd.add(pointer(frame, Kind::Press, {x, 1}));
+      byAdd.add(pointer(frame + 1, Kind::Release, {x, 1}));
+      break;
+    case 1:
+      text += std::to_string(frame) + " key space\n";
+      byAdd.add(key(frame, Kind::KeyDown, KeyCode::Space));
+      byAdd.add(key(frame + 1, Kind::KeyUp, KeyCode::Space));
+      break;
+    case 2:
+      text += std::to_string(frame) + " move " + std::to_string(i) + " 2\n";
+      byAdd.add(pointer(frame, Kind::Move, {x, 2}));
+      break;
+    default:
+      text += std::to_string(frame) + " focus lost\n";
+      byAdd.add(focus(frame, Kind::FocusLost));
+    }
+  }
+  const InputTimeline parsed = parseOrFail(text);
+  ASSERT_EQ(parsed.events().size(), byAdd.events().size());
+  EXPECT_EQ(describeAll(parsed.events()), describeAll(byAdd.events()));
+  EXPECT_EQ(parsed.lastFrame(), byAdd.lastFrame());
 }
 
 TEST(InputTimeline, RejectsBadLinesWithSourceLineAndReason) {

@@ -37,9 +37,12 @@ std::optional<ProjectSettings> ProjectSettings::parse(std::string_view text, con
     else if (key == "fixedTimeStep") ok = r.number(value, at, s.fixedTimeStep) && r.check(s.fixedTimeStep > 0, at, "must be above 0");
     else if (key == "virtualResolution") {
       Vector2 v;
+      // Range first: casting a float outside int's range is undefined.
       ok = r.vector2(value, at, v) && r.check(v.x >= 1 && v.y >= 1 && v.x <= 16384 && v.y <= 16384, at, "must be from 1 x 1 to 16384 x 16384");
-      s.virtualWidth = static_cast<int>(v.x);
-      s.virtualHeight = static_cast<int>(v.y);
+      if (ok) {
+        s.virtualWidth = static_cast<int>(v.x);
+        s.virtualHeight = static_cast<int>(v.y);
+      }
     } else if (key == "physicsMaterials") {
       ok = r.check(value.is_object(), at, "expected an object of materials");
       for (auto it = value.begin(); ok && it != value.end(); ++it) {
@@ -60,6 +63,10 @@ std::optional<ProjectSettings> ProjectSettings::parse(std::string_view text, con
     }
     if (!ok) return std::nullopt;
   }
+  // Checked before the pairs are applied: a layer number indexes the 32-entry matrix and a bit mask.
+  if (s.layers.empty() || s.layers.size() > s.collisionMatrix.size())
+    return r.fail("/layers", "needs 1 to 32 layers, got " + std::to_string(s.layers.size())), std::nullopt;
+  if (s.sortingLayers.empty()) return r.fail("/sortingLayers", "needs at least one sorting layer"), std::nullopt;
   // Read last: it names layers, which may come later in the file.
   if (ignored) {
     const std::string at = "/ignoreCollisions";
@@ -86,8 +93,6 @@ std::optional<ProjectSettings> ProjectSettings::parse(std::string_view text, con
         }
     }
   }
-  if (s.layers.empty() || s.layers.size() > 32) return r.fail("/layers", "needs 1 to 32 layers"), std::nullopt;
-  if (s.sortingLayers.empty()) return r.fail("/sortingLayers", "needs at least one sorting layer"), std::nullopt;
   return s;
 }
 
@@ -99,7 +104,13 @@ namespace platform {
 std::optional<ProjectSettings> loadProjectSettings(std::string& error) {
   static constexpr std::array<std::string_view, 1> exts{".json"};
   auto file = Resources::locate("ProjectSettings", exts);
-  if (!file) return ProjectSettings{};
+  if (!file) {
+    // Without it every layer name a scene uses would fail later as "unknown layer".
+    error = "ProjectSettings.json: missing from the asset folders";
+    for (const auto& root : Resources::roots()) error += (&root == &Resources::roots().front() ? " (" : ", ") + root.string();
+    if (!Resources::roots().empty()) error += ")";
+    return std::nullopt;
+  }
   std::string text;
   if (!Resources::readText(*file, text)) {
     error = "cannot read " + file->string();

@@ -45,6 +45,6 @@ struct ProjectSettings {
 } // namespace platform
 
 namespace platform {
-/// Reads "ProjectSettings.json" from the asset folders; defaults when there is none.
+/// Reads "ProjectSettings.json" from the asset folders; a missing file is an error that says so.
 std::optional<ProjectSettings> loadProjectSettings(std::string& error);
 } // namespace platform

@@ -70,13 +70,31 @@ void Resources::reportFailure(std::string_view kind, std::string_view path, cons
                  "cannot load " + std::string(kind) + " \"" + std::string(path) + "\": " + reason);
 }
 
-bool Resources::readText(const std::filesystem::path& file, std::string& out) {
+bool Resources::readText(const std::filesystem::path& file, std::string& out, std::string* why) {
+  auto failed = [&](const char* reason) {
+    if (why) *why = reason;
+    return false;
+  };
+  // Asked before opening: opening a pipe with no writer blocks, and a device may never end.
+  std::error_code ec;
+  const auto status = std::filesystem::status(file, ec);
+  if (ec || !std::filesystem::exists(status)) return failed("no such file");
+  if (std::filesystem::is_directory(status)) return failed("is a folder, not a file");
+  if (!std::filesystem::is_regular_file(status)) return failed("not a regular file");
+  const auto size = std::filesystem::file_size(file, ec);
+  if (!ec && size > kMaxTextBytes) return failed("larger than 64 MiB");
   std::ifstream in(file, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream buf;
-  buf << in.rdbuf();
-  if (in.bad()) return false;
-  out = buf.str();
+  if (!in) return failed("cannot be opened");
+  // Read to the cap and one byte past it, in case the file grew since it was measured.
+  std::string text;
+  char chunk[1 << 16];
+  while (in && text.size() <= kMaxTextBytes) {
+    in.read(chunk, sizeof chunk);
+    text.append(chunk, static_cast<std::size_t>(in.gcount()));
+  }
+  if (in.bad()) return failed("read failed");
+  if (text.size() > kMaxTextBytes) return failed("larger than 64 MiB");
+  out = std::move(text);
   return true;
 }
 

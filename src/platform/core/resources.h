@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -38,8 +39,10 @@ public:
   template <class T> static std::shared_ptr<const T> Load(std::string_view path);
 
   static void clearCache();
-  /// Whole file as text; false if it cannot be read.
-  static bool readText(const std::filesystem::path& file, std::string& out);
+  /// Whole file as text; false if it cannot be read, with the reason in `why` when given.
+  /// Only regular files up to kMaxTextBytes: a folder, a device or a pipe is refused unopened.
+  static constexpr std::uintmax_t kMaxTextBytes = 64u << 20;
+  static bool readText(const std::filesystem::path& file, std::string& out, std::string* why = nullptr);
 
 private:
   using Key = std::pair<std::type_index, std::string>;

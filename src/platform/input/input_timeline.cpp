@@ -31,6 +31,10 @@ std::optional<KeyCode> parseKey(std::string_view s) {
 } // namespace
 
 void InputTimeline::add(TimelineEvent event) {
+  if (events_.empty() || events_.back().frame <= event.frame) {
+    events_.push_back(event);
+    return;
+  }
   auto at = std::upper_bound(events_.begin(), events_.end(), event.frame,
                              [](int frame, const TimelineEvent& e) { return frame < e.frame; });
   events_.insert(at, event);
@@ -50,6 +54,14 @@ std::optional<InputTimeline> InputTimeline::parse(std::string_view text, const s
                                                   std::string& error) {
   InputTimeline timeline;
   int lineNo = 0, lastFrame = 0;
+  // Lines come in frame order, but "tap" and "key" also write the next frame. Those wait here
+  // until a later frame starts, so every event is appended once and the list stays sorted
+  // (inserting each before the waiting ones cost time quadratic in the events of one frame).
+  std::vector<TimelineEvent> nextFrame;
+  auto flushNextFrame = [&] {
+    timeline.events_.insert(timeline.events_.end(), nextFrame.begin(), nextFrame.end());
+    nextFrame.clear();
+  };
   std::istringstream in{std::string(text)};
   std::string line;
   auto fail = [&](const std::string& reason) {
@@ -67,6 +79,7 @@ std::optional<InputTimeline> InputTimeline::parse(std::string_view text, const s
     TimelineEvent e;
     if (!parseInt(w[0], e.frame) || e.frame < 0) return fail("\"" + w[0] + "\" is not a frame number");
     if (e.frame < lastFrame) return fail("frame " + w[0] + " comes before frame " + std::to_string(lastFrame));
+    if (e.frame > lastFrame) flushNextFrame();
     lastFrame = e.frame;
     if (w.size() < 2) return fail("missing the event after the frame number");
     const std::string& verb = w[1];
@@ -78,37 +91,36 @@ std::optional<InputTimeline> InputTimeline::parse(std::string_view text, const s
       if (w.size() != 4) return fail(verb + " takes an x and a y");
       if (!parseFloat(w[2], e.position.x) || !parseFloat(w[3], e.position.y))
         return fail("\"" + w[2] + " " + w[3] + "\" is not a position");
+      e.kind = verb == "press" || verb == "tap" ? TimelineEvent::Kind::Press
+               : verb == "move"                 ? TimelineEvent::Kind::Move
+                                                : TimelineEvent::Kind::Release;
+      timeline.events_.push_back(e);
       if (verb == "tap") {
-        e.kind = TimelineEvent::Kind::Press;
-        timeline.add(e);
         e.frame += 1;
         e.kind = TimelineEvent::Kind::Release;
-      } else {
-        e.kind = verb == "press" ? TimelineEvent::Kind::Press
-                 : verb == "move" ? TimelineEvent::Kind::Move
-                                  : TimelineEvent::Kind::Release;
+        nextFrame.push_back(e);
       }
-      timeline.add(e);
     } else if (verb == "key" || verb == "keydown" || verb == "keyup") {
       if (w.size() != 3) return fail(verb + " takes one key name");
       auto key = parseKey(w[2]);
       if (!key) return fail("unknown key \"" + w[2] + "\" (escape, backspace, space)");
       e.key = *key;
       e.kind = verb == "keyup" ? TimelineEvent::Kind::KeyUp : TimelineEvent::Kind::KeyDown;
-      timeline.add(e);
+      timeline.events_.push_back(e);
       if (verb == "key") {
         e.frame += 1;
         e.kind = TimelineEvent::Kind::KeyUp;
-        timeline.add(e);
+        nextFrame.push_back(e);
       }
     } else if (verb == "focus") {
       if (w.size() != 3 || (w[2] != "lost" && w[2] != "gained")) return fail("focus takes \"lost\" or \"gained\"");
       e.kind = w[2] == "lost" ? TimelineEvent::Kind::FocusLost : TimelineEvent::Kind::FocusGained;
-      timeline.add(e);
+      timeline.events_.push_back(e);
     } else {
       return fail("unknown event \"" + verb + "\"");
     }
   }
+  flushNextFrame();
   return timeline;
 }
 
