@@ -168,7 +168,7 @@ def main():
         for fut in futures:
             r = fut.result()
             done += 1
-            line = (f"[{done:>3}/{len(runs)}] {r.name}: {r.outcome():<14} {r.seconds:6.1f} s "
+            line = (f"[{done:>3}/{len(runs)}] {r.name}: {r.outcome():<21} {r.seconds:6.1f} s "
                     f"{r.peak_kb / 1024:6.0f} MB")
             if r.finding:
                 line += f"  SANITIZER: {r.finding}"
