@@ -73,40 +73,31 @@ PhysicsWorld::~PhysicsWorld() {
   for (Collider2D* c : colliders_) c->world_ = nullptr;
 }
 
-void PhysicsWorld::add(Rigidbody2D& body) {
-  if (body.world_) return;
-  body.world_ = this;
-  body.worldIndex_ = static_cast<int>(bodies_.size());
-  bodies_.push_back(&body);
+template <class T> void PhysicsWorld::enlist(std::vector<T*>& list, T& member) {
+  if (member.world_) return;
+  member.world_ = this;
+  member.worldIndex_ = static_cast<int>(list.size());
+  list.push_back(&member);
 }
 
-void PhysicsWorld::remove(Rigidbody2D& body) {
-  if (body.world_ != this) return;
-  Rigidbody2D* last = bodies_.back();
-  bodies_[static_cast<std::size_t>(body.worldIndex_)] = last;
-  last->worldIndex_ = body.worldIndex_;
-  bodies_.pop_back();
-  body.world_ = nullptr;
-  body.worldIndex_ = -1;
+template <class T> void PhysicsWorld::delist(std::vector<T*>& list, T& member) {
+  if (member.world_ != this) return;
+  T* last = list.back();
+  list[static_cast<std::size_t>(member.worldIndex_)] = last;
+  last->worldIndex_ = member.worldIndex_;
+  list.pop_back();
+  member.world_ = nullptr;
+  member.worldIndex_ = -1;
 }
+
+void PhysicsWorld::add(Rigidbody2D& body) { enlist(bodies_, body); }
+void PhysicsWorld::remove(Rigidbody2D& body) { delist(bodies_, body); }
 
 void PhysicsWorld::add(Collider2D& collider) {
-  if (collider.world_) return;
-  collider.world_ = this;
-  collider.object_ = &collider.gameObject();
-  collider.worldIndex_ = static_cast<int>(colliders_.size());
-  colliders_.push_back(&collider);
+  if (!collider.world_) collider.object_ = &collider.gameObject();
+  enlist(colliders_, collider);
 }
-
-void PhysicsWorld::remove(Collider2D& collider) {
-  if (collider.world_ != this) return;
-  Collider2D* last = colliders_.back();
-  colliders_[static_cast<std::size_t>(collider.worldIndex_)] = last;
-  last->worldIndex_ = collider.worldIndex_;
-  colliders_.pop_back();
-  collider.world_ = nullptr;
-  collider.worldIndex_ = -1;
-}
+void PhysicsWorld::remove(Collider2D& collider) { delist(colliders_, collider); }
 
 Vector2 PhysicsWorld::gravity() const {
   const b2Vec2 g = world_->GetGravity();

@@ -50,6 +50,9 @@ public:
   const std::vector<Collider2D*>& colliders() const { return colliders_; }
 
 private:
+  /// The lists below know their members' places, so leaving one is a swap with the last.
+  template <class T> void enlist(std::vector<T*>& list, T& member);
+  template <class T> void delist(std::vector<T*>& list, T& member);
   struct Listener;
   struct Filter;
   struct Event {
