@@ -110,6 +110,8 @@ int runGame(const Options& options) {
   Prefs::setBackend(std::move(store));
   // Whichever screen opens first, the first-run values are there before it reads the store.
   Data::InitData();
+  // From here on writes come from frames, which must not wait on a store held elsewhere.
+  Prefs::backend().setLockWait(PrefsBackend::kFrameLockWait);
 
   // The current selection starts at world 0, level 0 and the animal last confirmed in the shop,
   // which is what the shop itself restores.

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <optional>
 #include <set>
+#include <thread>
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
@@ -372,6 +373,56 @@ TEST_F(SqlitePrefsTest, LockedFileRefusesAWriteWithOneLineThenRecovers) {
   EXPECT_FALSE(store->set("gold", 3));
   EXPECT_EQ(errors_.size(), 2u);
   other.exec("ROLLBACK");
+}
+
+// Another program holds the write lock for a while. Once frames run, a write waits only the frame
+// wait, so it is refused and held rather than waiting the hold out; while setting up and while
+// closing it waits long enough to go through.
+TEST_F(SqlitePrefsTest, FrameWritesDoNotWaitOutALockHeldElsewhere) {
+  constexpr auto kHold = std::chrono::milliseconds(40);
+  static_assert(kHold > PrefsBackend::kFrameLockWait * 4 && kHold * 5 < PrefsBackend::kSetUpLockWait);
+  auto holdLockFor = [&](std::atomic<bool>& held) {
+    return std::thread([&held, kHold, file = file_] {
+      SqlFile other(file);
+      other.exec("BEGIN IMMEDIATE");
+      other.exec("INSERT OR REPLACE INTO prefs VALUES('other', 1)");
+      held = true;
+      std::this_thread::sleep_for(kHold);
+      other.exec("COMMIT");
+    });
+  };
+  auto waitUntil = [](const std::atomic<bool>& held) {
+    while (!held) std::this_thread::yield();
+  };
+
+  Prefs::setBackend(platform::openSqlitePrefs(file_));
+  Prefs::backend().setLockWait(PrefsBackend::kFrameLockWait);
+  std::atomic<bool> held = false;
+  std::thread holder = holdLockFor(held);
+  waitUntil(held);
+  EXPECT_FALSE(Prefs::backend().set("gold", 7)) << "a frame write must not wait out the hold";
+  EXPECT_EQ(Prefs::GetInt("gold"), 7);
+  holder.join();
+  Prefs::Save();
+  SqlFile outside(file_);
+  EXPECT_EQ(outside.text("SELECT value FROM prefs WHERE key = 'gold'"), "7") << "saved once the lock is free";
+
+  // Closing waits the set-up wait for what is still held.
+  held = false;
+  holder = holdLockFor(held);
+  waitUntil(held);
+  EXPECT_FALSE(Prefs::backend().set("gold", 8));
+  Prefs::setBackend(nullptr);
+  holder.join();
+  EXPECT_EQ(outside.text("SELECT value FROM prefs WHERE key = 'gold'"), "8") << "closing lands the held write";
+
+  auto store = platform::openSqlitePrefs(file_);
+  ASSERT_NE(store, nullptr);
+  held = false;
+  holder = holdLockFor(held);
+  waitUntil(held);
+  EXPECT_TRUE(store->set("gold", 9)) << "while setting up a write waits for the lock";
+  holder.join();
 }
 
 // A trigger stands in for a file that refuses one particular write (as a full disk would).

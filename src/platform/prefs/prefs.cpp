@@ -25,6 +25,7 @@ void Prefs::Save() { backend().flush(); }
 
 void Prefs::setBackend(std::unique_ptr<PrefsBackend> backend) {
   std::unique_ptr<PrefsBackend>& current = installed();
+  current->setLockWait(PrefsBackend::kSetUpLockWait);
   current->flush();
   current = backend ? std::move(backend) : makeMemoryPrefs();
 }

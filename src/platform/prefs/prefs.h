@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -33,8 +34,17 @@ public:
   /// Ends a batch. False when its writes could not be made (none of them are then in the file;
   /// they stay in memory and are tried again with the next write). True outside any batch.
   virtual bool commitBatch() = 0;
-  /// Makes every committed write durable (a checkpoint for a journalled store).
+  /// Makes every committed write durable (a checkpoint for a journalled store), after one more
+  /// try at the writes held in memory.
   virtual void flush() = 0;
+  /// How long a write may wait for a lock another program holds on the file. Long while the
+  /// game sets up and while it closes (`kSetUpLockWait`, the default); a few milliseconds once
+  /// frames run (`kFrameLockWait`), so that no frame waits on the store: a write refused for it
+  /// is held in memory and tried again with the next write, `flush`, and on closing.
+  /// A store without locks (memory) has nothing to wait for.
+  virtual void setLockWait(std::chrono::milliseconds) {}
+  static constexpr std::chrono::milliseconds kSetUpLockWait{500};
+  static constexpr std::chrono::milliseconds kFrameLockWait{3};
   /// Every key and value, ordered by key; for tests and tools.
   virtual std::vector<std::pair<std::string, std::int32_t>> all() const = 0;
 };
@@ -64,7 +74,8 @@ public:
   static void DeleteKey(std::string_view key);
   static void Save();
 
-  /// Installs the backend; the previous one is flushed and closed. Null installs memory.
+  /// Installs the backend; the previous one is flushed (with the set-up lock wait, as it is
+  /// closing) and closed. Null installs memory.
   static void setBackend(std::unique_ptr<PrefsBackend> backend);
   static PrefsBackend& backend();
 

@@ -3,6 +3,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <ctime>
@@ -34,12 +35,9 @@ using DbHandle = std::unique_ptr<sqlite3, DbClose>;
 using StmtHandle = std::unique_ptr<sqlite3_stmt, StmtFinalize>;
 using StmtUse = std::unique_ptr<sqlite3_stmt, StmtRewind>;
 
-// Long enough to ride out a second game instance's commit, short enough not to freeze a frame
-// for long when the file stays locked.
-constexpr int kBusyTimeoutMs = 500;
-// While writes are held in memory, each later write tries again but waits only this long, so a
-// store held elsewhere costs one long wait, not one per write (a frame never waits on it).
-constexpr int kRetryBusyTimeoutMs = 5;
+// While writes are held in memory, each later write tries again but waits at most this long, so
+// a store held elsewhere costs one wait, not one per write.
+constexpr std::chrono::milliseconds kRetryLockWait{5};
 // Two instances setting up one store can each hold a read lock while asking for the write lock
 // (the WAL switch needs it); SQLite then fails one of them at once instead of waiting. Opening
 // starts over until the other one is through, for at most this long.
@@ -253,15 +251,20 @@ public:
   void flush() override {
     if (batchDepth_ > 0) return;
     if (!pending_.empty()) {
-      // Called when leaving or at a save point: worth the full wait.
-      sqlite3_busy_timeout(db_.get(), kBusyTimeoutMs);
+      // A save point is worth the whole lock wait, even while writes are being refused.
+      sqlite3_busy_timeout(db_.get(), waitMs(lockWait_));
       writePending(pending_.begin()->first);
-      if (refusing_) sqlite3_busy_timeout(db_.get(), kRetryBusyTimeoutMs);
+      applyWait();
     }
     const int rc =
         sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     if (rc != SQLITE_OK)
       Log::error("progress store ", shown(file_), ": checkpoint failed: ", sqlite3_errmsg(db_.get()));
+  }
+
+  void setLockWait(std::chrono::milliseconds wait) override {
+    lockWait_ = std::max(wait, std::chrono::milliseconds{0});
+    applyWait();
   }
 
   std::vector<std::pair<std::string, std::int32_t>> all() const override {
@@ -295,7 +298,7 @@ private:
     // Until the file has passed its checks, closing must not checkpoint: a file that gets moved
     // aside keeps exactly the bytes it had, journal included.
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    applyWait();
 
     std::string check;
     // The full check also compares every index with its table; the store is small enough for it
@@ -409,10 +412,11 @@ private:
     if (refusing_) {
       Log::info("progress store ", shown(file_), ": writes go through again; the ", pending_.size(),
                 " held in memory are saved");
-      sqlite3_busy_timeout(db_.get(), kBusyTimeoutMs);
     }
+    const bool wasRefusing = refusing_;
     refusing_ = false;
     pending_.clear();
+    if (wasRefusing) applyWait();
   }
 
   // One line per spell of refusals: a full disk must not flood the log with every write.
@@ -421,7 +425,17 @@ private:
       Log::error("progress store ", shown(file_), ": could not save ", refusal.what, ": ",
                  oneLine(refusal.reason), "; keeping it in memory and trying again with the next write");
     refusing_ = true;
-    sqlite3_busy_timeout(db_.get(), kRetryBusyTimeoutMs);
+    applyWait();
+  }
+
+  static int waitMs(std::chrono::milliseconds wait) {
+    return static_cast<int>(std::min<std::chrono::milliseconds::rep>(wait.count(), 60'000));
+  }
+
+  // The busy handler's wait for the next statement: the set wait, cut short while refusing.
+  void applyWait() {
+    const auto wait = refusing_ ? std::min(lockWait_, kRetryLockWait) : lockWait_;
+    sqlite3_busy_timeout(db_.get(), waitMs(wait));
   }
 
   // Reads can come every frame; one line per kind of failure is enough.
@@ -444,6 +458,7 @@ private:
   int batchDepth_ = 0;
   std::optional<Refusal> batchRefusal_;
   bool refusing_ = false;
+  std::chrono::milliseconds lockWait_ = kSetUpLockWait;
 };
 
 constexpr std::array<const char*, 3> kSiblings = {"-wal", "-shm", "-journal"};
