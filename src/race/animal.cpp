@@ -12,6 +12,7 @@
 #include "platform/physics/rigidbody2d.h"
 #include "platform/render/animator.h"
 #include "platform/render/sprite_renderer.h"
+#include "race/bullet.h"
 #include "race/game_screen.h"
 #include "race/map_object_names.h"
 #include "race/revival_object.h"
@@ -245,9 +246,16 @@ void Animal::OnCollisionEnter2D(const platform::Collision2D& collision) {
     state = RUN;
     isSprings = false;
   } else if (name == MapObjectNames::Bullet) {
-    // later: solid bullets (THIENTHACH, BOM) hit through here once the skills' Bullet exists:
-    // ignored when shielded, stunned or own; the player's score 10 and skill combo, then
-    // gameScreen->AnimalcollisionWithBullet(&gameObject(), other).
+    // Meteors and bombs are solid and hit by running into them.
+    const auto* bullet = other->GetComponent<Bullet>();
+    if (!bullet || IsProtected || isStanding || bullet->animalIndex == animalIndex) return;
+    const SkillType kind = bullet->skillType;
+    if ((kind != THIENTHACH && kind != BOM) || !gameScreen) return;
+    if (bullet->animalIndex == 0) {
+      gameScreen->addScore(10, transform().localPosition());
+      gameScreen->setCombo(1, kind);
+    }
+    gameScreen->AnimalcollisionWithBullet(&gameObject(), other);
   }
 }
 
@@ -297,9 +305,21 @@ void Animal::OnTriggerEnter2D(platform::Collider2D& otherShape) {
       platform::Destroy(&otherShape); // the finish fires once
     }
   } else if (name == MapObjectNames::Bullet) {
-    // later: straight-line bullets hit through here once the skills' Bullet exists: ignored when
-    // own or shielded; gameScreen->AnimalcollisionWithBullet, booster and springs end, then the
-    // player's score 10 and skill combo, or setCombo(-1) for a rival's bullet.
+    const auto* bullet = other.GetComponent<Bullet>();
+    if (!bullet || bullet->animalIndex == animalIndex || IsProtected) return;
+    // Read before the hit: it may take the bullet.
+    const int shooter = bullet->animalIndex;
+    const SkillType kind = bullet->skillType;
+    if (gameScreen) gameScreen->AnimalcollisionWithBullet(&gameObject(), &other);
+    isBooster = false;
+    isSprings = false;
+    if (!gameScreen) return;
+    if (shooter == 0) {
+      gameScreen->addScore(10, transform().localPosition());
+      gameScreen->setCombo(1, kind);
+    } else {
+      gameScreen->setCombo(-1);
+    }
   } else if (name == MapObjectNames::Coin) {
     if (isPlayer()) {
       if (gameScreen) {

@@ -16,6 +16,7 @@ class Rigidbody2D;
 namespace GamePlay {
 
 class GameScreen;
+class Effect;
 
 /// One racer: the player's animal (index 0) or a rival (1 to 7). Turns a small state machine
 /// (jump requested, airborne, landed) into velocities of its physics body, takes boosters and
@@ -53,8 +54,8 @@ public:
   float SpeedUpTime = 0; // seconds
   bool IsSpeedUpStart = false; // the speed-up flight has reached cruising height
   bool isRunning = false;
-  /// The shield's visual effect object. later: the Effect component of the skills.
-  platform::Ref<platform::GameObject> protectedEffect;
+  /// The shield's picture while protected (made and refreshed by the shield skill).
+  platform::Ref<Effect> protectedEffect;
   AnimalProperties properties;
   platform::Ref<platform::Rigidbody2D> animalBody; // made at start
 

@@ -14,13 +14,21 @@
 #include "platform/core/scene_loader.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
+#include "platform/physics/rigidbody2d.h"
+#include "platform/render/sprite_renderer.h"
 #include "platform/window/screen.h"
 #include "race/animal.h"
 #include "race/animals.h"
 #include "race/background.h"
+#include "race/bullet.h"
+#include "race/button_skills.h"
+#include "race/effect.h"
 #include "race/level_check.h"
 #include "race/level_template.h"
+#include "race/map_object_names.h"
+#include "race/revival_task.h"
 #include "race/task_bar.h"
+#include "toolkit/actions.h"
 #include "toolkit/actor.h"
 #include "toolkit/animation.h"
 #include "toolkit/bitmap_font.h"
@@ -60,6 +68,44 @@ constexpr Vector3 kMapPlacement{-4, 2.5f, 0};
 constexpr float kMapScale = 0.01f;
 /// The track's pick-ups and pads, made at the template's markers.
 constexpr std::array<const char*, 4> kItemTemplates{"Booster", "Springs", "Coin", "SkillRandom"};
+
+/// The flying icon of a picked-up skill: half size, rising to the right for 1.5 s.
+constexpr float kFlyingIconScale = 0.5f;
+constexpr platform::Vector2 kFlyingIconRise{3, 1.5f};
+constexpr float kFlyingIconSeconds = 1.5f;
+
+/// What one use of each bullet kind makes, by SkillType: objects and their offset from the user.
+struct Shot {
+  const char* templatePath;
+  int count;
+  float dx, dy; // world units
+};
+constexpr std::array<Shot, 6> kShots{{
+    {"Bullets/LUA", 1, 0, 0.2f},
+    {"Bullets/DONGBANG", 1, 0, 0.2f},
+    {"Bullets/THIENTHACH", 3, 0.2f, 0.4f},
+    {"Bullets/SET", 1, 0.2f, 0.2f},
+    {"Bullets/BOM", 1, 0, 0.5f},
+    {"Bullets/DOICHO", 1, 0.3f, 0.2f},
+}};
+
+/// What a hit does, by SkillType (the swap has its own rule).
+struct Hit {
+  std::array<const char*, 2> effects; // templates, following the hit animal
+  bool destroysBullet;
+  const char* look;                   // the stunned animal's look
+  int icon;                           // the player's bar icon (EmotionType), -1 for none
+};
+constexpr std::array<Hit, 5> kHits{{
+    {{"Effects/LUA", nullptr}, true, Animal::STATE_FIRE, CUOIDEU},
+    {{"Effects/DONGBANG", nullptr}, true, Animal::STATE_RUN, HOAMAT},
+    {{"Effects/THIENTHACH", "Effects/CHOANG"}, true, Animal::STATE_SHOCK, HOAMAT},
+    {{"Effects/SET", nullptr}, false, Animal::STATE_FIRE, HOAMAT}, // flies on through the next
+    {{"Effects/LUA", nullptr}, true, Animal::STATE_FIRE, -1},
+}};
+constexpr float kStunSeconds = 2;
+constexpr float kShieldSeconds = 5; // a shield used again starts over
+constexpr platform::Vector2 kPush{0, -300}; // newtons, towards the ground
 
 /// Stars of a place: 1st three, 2nd–3rd two, 4th–5th one, lower none.
 int starsForPlace(int place) {
@@ -189,7 +235,7 @@ void GameScreen::LateUpdate() {
 
   if (isPrepare) {
     isPrepare = false;
-    // later: buttonSkills.setFonts(shopFont) once the skill bar exists.
+    if (buttonSkills && shopFont) buttonSkills->setFonts(*shopFont);
     prepareGame();
   }
 }
@@ -215,7 +261,7 @@ void GameScreen::prepareGame() {
   if (background) background->setRuning(false);
   setMode(InputNames::DIALOG);
   isRunning = false;
-  // later: stop the revival bar's countdown.
+  if (revivalTask) revivalTask->setRunning(false);
   setAnimationRunning(false);
 }
 
@@ -225,7 +271,7 @@ void GameScreen::pauseGame() {
   setMode(InputNames::DIALOG);
   setShown(pauseLayer, true);
   isRunning = false;
-  // later: stop the revival bar's countdown.
+  if (revivalTask) revivalTask->setRunning(false);
   setAnimationRunning(false);
   setBulletRunning(false);
   SoundManager::PauseMusic();
@@ -238,7 +284,7 @@ void GameScreen::resumeGame() {
   setShown(pauseLayer, false);
   if (background) background->setRuning(true);
   isRunning = true;
-  // later: let the revival bar count again.
+  if (revivalTask) revivalTask->setRunning(true);
   setAnimationRunning(true);
   setBulletRunning(true);
   SoundManager::ResumeMusic(Sounds::BG1);
@@ -257,9 +303,12 @@ void GameScreen::setAnimationRunning(bool running) {
 }
 
 void GameScreen::setBulletRunning(bool running) {
-  // later: the Bullet and Effect components' running flags.
   eachChild(bulletLayer, [running](GameObject& o) {
+    if (auto* bullet = o.GetComponent<Bullet>()) bullet->setRunning(running);
     if (auto* a = o.GetComponent<Animation>()) a->setRunning(running);
+  });
+  eachChild(effectLayer, [running](GameObject& o) {
+    if (auto* effect = o.GetComponent<Effect>()) effect->setRunning(running);
   });
   eachChild(scoreLayer, [running](GameObject& o) {
     if (auto* actor = o.GetComponent<Actor>()) actor->setRunning(running);
@@ -333,25 +382,126 @@ void GameScreen::eatSkillRandom(SkillType type, Vector3 position, int animalInde
     return;
   }
   if (!useSkills) return;
-  // later: the flying pick-up icon and a charge on the skill bar.
+  if (scoreLayer) {
+    // The picked-up skill flies off towards the buttons.
+    GameObject* icon = gameObject().runtime().createObject("SkilRand", scoreLayer.get());
+    if (const auto mapLayer = gameObject().runtime().settings().layerIndex("Map")) icon->setLayer(*mapLayer);
+    auto& t = icon->transform();
+    t.setLocalPosition({position.x, position.y, -1});
+    t.setLocalScale({kFlyingIconScale, kFlyingIconScale, t.localScale().z});
+    auto* renderer = icon->AddComponent<platform::SpriteRenderer>();
+    if (buttonSkills) renderer->sprite = buttonSkills->skillSprites[std::size_t(SkillRandom::getSkillIndex(type))];
+    renderer->sortingLayerName = "MapObject";
+    platform::Ref<GameObject> self(icon);
+    icon->AddComponent<Actor>()->addAction(std::make_unique<ActionSequence>(
+        actionList(std::make_unique<ActionMoveTo>(position.x + kFlyingIconRise.x, position.y + kFlyingIconRise.y,
+                                                  kFlyingIconSeconds),
+                   std::make_unique<ActionRunnable>(Runnable([self] {
+                     if (self) platform::Destroy(self.get());
+                   })))));
+  }
+  if (buttonSkills) buttonSkills->eateSkill(type);
   addScore(5, position);
 }
 
-void GameScreen::addSkill(SkillType /*type*/, int /*animalIndex*/) {
-  // later: bullets and effects of the skills.
+void GameScreen::addSkill(SkillType type, int animalIndex) {
+  if (int(type) > TANGTOC) return;
+  const SkillType kind = SkillRandom::getSkillType(int(type));
+  GameObject* user = getAnimal(animalIndex);
+  if (!user) return;
+  const Vector3 u = user->transform().localPosition();
+  if (kind <= DOICHO) {
+    const Shot& shot = kShots[std::size_t(kind)];
+    for (int n = 0; n < shot.count; ++n) createBullet(shot.templatePath, animalIndex, u.x + shot.dx, u.y + shot.dy);
+    return;
+  }
+  auto* animal = user->GetComponent<Animal>();
+  if (!animal) return;
+  if (kind == BAOVE) {
+    // A shield in place only starts its time over; one whose picture went is given a new one.
+    if (animal->IsProtected && animal->protectedEffect) animal->protectedEffect->stateTime = kShieldSeconds;
+    else if (Effect* shield = createEffect("Effects/BAOVE", *user)) animal->protectedEffect = shield;
+    animal->setProtected();
+  } else {
+    createEffect("Effects/TANGTOC", *user);
+    animal->setSpeedUp();
+  }
 }
 
-void GameScreen::shot(SkillType /*type*/) {
-  // later: forwarded to the skill bar.
+void GameScreen::shot(SkillType type) {
+  if (buttonSkills) buttonSkills->shot(type);
 }
 
-void GameScreen::AnimalcollisionWithBullet(GameObject* /*animalObject*/, GameObject* /*bulletObject*/) {
-  // later: what a bullet does to the animal it reaches.
+void GameScreen::AnimalcollisionWithBullet(GameObject* animalObject, GameObject* bulletObject) {
+  if (!animalObject || !bulletObject) return;
+  auto* animal = animalObject->GetComponent<Animal>();
+  const auto* bullet = bulletObject->GetComponent<Bullet>();
+  if (!animal || !bullet || animal->isStanding) return;
+  const SkillType kind = bullet->skillType;
+  if (kind > DOICHO) return;
+
+  if (kind == DOICHO) {
+    createEffect("Effects/KHOI", *animalObject);
+    const int shooterIndex = bullet->animalIndex;
+    platform::Destroy(bulletObject);
+    GameObject* shooter = getAnimal(shooterIndex);
+    if (!shooter || shooter == animalObject) return;
+    createEffect("Effects/KHOI", *shooter);
+    const Vector3 hit = animalObject->transform().localPosition();
+    const Vector3 from = shooter->transform().localPosition();
+    shooter->transform().setLocalPosition({hit.x, hit.y, from.z});
+    animalObject->transform().setLocalPosition({from.x, from.y, hit.z});
+    return;
+  }
+
+  const Hit& hit = kHits[std::size_t(kind)];
+  for (const char* effect : hit.effects)
+    if (effect) createEffect(effect, *animalObject);
+  if (hit.destroysBullet) platform::Destroy(bulletObject);
+  animal->setStand(true, kStunSeconds, hit.look);
+  if (animal->animalBody) animal->animalBody->AddForce(kPush);
+  if (animal->animalIndex == 0 && hit.icon >= 0) showRevivalTask(kStunSeconds, EmotionType(hit.icon));
 }
 
-void GameScreen::showRevivalTask(float /*duration*/, EmotionType /*emotionType*/) {
-  // later: the revival bar's icon and countdown.
+void GameScreen::showRevivalTask(float duration, EmotionType emotionType) {
+  if (revivalTask) {
+    revivalTask->setIcon(emotionType);
+    revivalTask->show(duration);
+  }
   setCombo(-1);
+}
+
+Effect* GameScreen::createEffect(const char* templatePath, GameObject& target) {
+  GameObject* made = platform::Instantiate(templatePath, effectLayer.get());
+  if (!made) return nullptr; // the loader has named the template
+  made->setName("Effect");
+  auto* effect = made->GetComponent<Effect>();
+  if (!effect) {
+    platform::Log::errorOnce(std::string("GameScreen:effect:") + templatePath,
+                             std::string("the effect template \"") + templatePath + "\" has no GamePlay.Effect");
+    platform::Destroy(made);
+    return nullptr;
+  }
+  effect->setTarget(&target);
+  return effect;
+}
+
+void GameScreen::createBullet(const char* templatePath, int animalIndex, float x, float y) {
+  GameObject* made = platform::Instantiate(templatePath, bulletLayer.get());
+  if (!made) return; // the loader has named the template
+  auto* bullet = made->GetComponent<Bullet>();
+  if (!bullet) {
+    platform::Log::errorOnce(std::string("GameScreen:bullet:") + templatePath,
+                             std::string("the bullet template \"") + templatePath + "\" has no GamePlay.Bullet");
+    platform::Destroy(made);
+    return;
+  }
+  made->setName(MapObjectNames::Bullet);
+  const std::string layerName = "Animal" + std::to_string(animalIndex + 1);
+  if (const auto layer = gameObject().runtime().settings().layerIndex(layerName)) setLayerRecursive(*made, *layer);
+  const float z = made->transform().localPosition().z;
+  made->transform().setLocalPosition({x, y, z});
+  bullet->animalIndex = animalIndex;
 }
 
 void GameScreen::addScore(int score, Vector3 /*position*/) {

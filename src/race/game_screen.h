@@ -17,6 +17,9 @@ namespace GamePlay {
 class Animals;
 class TaskBar;
 class Background;
+class ButtonSkills;
+class RevivalTask;
+class Effect;
 
 /// Controller of one race, the "GameScene" screen: builds the track from the level template,
 /// freezes the race after its first frame, runs the clock, turns taps into jumps, pauses and
@@ -37,14 +40,14 @@ public:
   platform::Ref<platform::GameObject> skillRandomLayer; // scene: skill boxes
   platform::Ref<platform::GameObject> shadowLayer;      // scene: the animals' trail images
   platform::Ref<TaskBar> taskbar;                       // scene
-  platform::Ref<platform::GameObject> buttonSkills;     // scene; later: the ButtonSkills bar
+  platform::Ref<ButtonSkills> buttonSkills;             // scene
   platform::Ref<platform::GameObject> pauseLayer;       // scene: hidden while racing
   platform::Ref<Background> background;                 // scene
   platform::Ref<platform::GameObject> bulletLayer;      // scene
   platform::Ref<platform::GameObject> effectLayer;      // scene
   platform::Ref<platform::GameObject> scoreLayer;       // scene
   platform::Ref<platform::GameObject> deadLine;         // built
-  platform::Ref<platform::GameObject> revivalTask;      // scene; later: the RevivalTask bar
+  platform::Ref<RevivalTask> revivalTask;               // scene; inactive until first shown
   /// Revival points in level-template units, in the order of the "RevivalObject" group.
   std::vector<platform::Vector3> revivalPositions;
   float m_time = 0; // race clock, seconds
@@ -133,6 +136,12 @@ private:
   void setBulletRunning(bool running);
   void createDialog();
   void setLayerRecursive(platform::GameObject& object, int layer);
+  /// An effect from `templatePath` under the effect container, following `target`; null (logged)
+  /// when the template cannot be made or has no Effect.
+  Effect* createEffect(const char* templatePath, platform::GameObject& target);
+  /// One bullet from `templatePath` under the bullet container, on the shooter's layer, at
+  /// (x, y) and the template's own z.
+  void createBullet(const char* templatePath, int animalIndex, float x, float y);
   /// Ends the race before it starts: the scene cannot run (logged under its name, exit 1).
   void refuse(const std::string& reason);
   bool started_ = false;   // a level was built; false when a resource of the race failed to load
