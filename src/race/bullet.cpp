@@ -18,6 +18,8 @@ namespace GamePlay {
 namespace {
 constexpr float kArcMinX = 8, kArcMaxX = 10; // world units per second, drawn per meteor
 constexpr float kArcY = 4;
+// Light, so that a racer it lands in front of is hardly slowed by it; it skids, it does not roll.
+constexpr float kMeteorMass = 0.02f; // kilograms
 } // namespace
 
 void Bullet::Awake() {
@@ -39,8 +41,13 @@ void Bullet::Update() {
     if (stateTime <= 0) platform::Destroy(&gameObject());
   } else if (skillType == THIENTHACH && !isParabol) {
     isParabol = true;
-    platform::Rigidbody2D* body = body_ ? body_.get() : gameObject().AddComponent<platform::Rigidbody2D>();
-    body_ = body;
+    platform::Rigidbody2D* body = body_.get();
+    if (!body) {
+      body = gameObject().AddComponent<platform::Rigidbody2D>();
+      body->mass = kMeteorMass;
+      body->freezeRotation = true;
+      body_ = body;
+    }
     body->setVelocity({platform::Random::Range(kArcMinX, kArcMaxX), kArcY});
   }
 }

@@ -111,7 +111,7 @@ void ButtonSkills::eateSkill(SkillType type) { change(type, 1); }
 void ButtonSkills::shot(SkillType type) { change(type, -1); }
 
 void ButtonSkills::change(SkillType type, int by) {
-  const int i = buttonOf(type);
+  const int i = buttonOf(SkillRandom::getSkillType(int(type)));
   if (i < 0) return;
   int& count = numberSkills[std::size_t(i)];
   count = std::max(0, count + by); // a shot without a charge leaves none, not a debt
