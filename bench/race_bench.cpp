@@ -133,6 +133,33 @@ void RaceFrame(benchmark::State& state) {
   state.counters["colliders"] = static_cast<double>(PhysicsWorld::of(race->driver->runtime()).colliders().size());
 }
 
+/// RaceFrame in a fight: every quarter second one racer after the other uses the next skill
+/// (all eight kinds in turn), so bullets, meteors, bombs, hits and effects are always about.
+void RaceFrameInAFight(benchmark::State& state) {
+  RaceSetup setup;
+  const int world = static_cast<int>(state.range(0)), level = static_cast<int>(state.range(1));
+  auto race = std::make_unique<BenchRace>(setup.settings, world, level, 0);
+  if (!race->screen) return state.SkipWithError("GameScene did not load");
+  int frame = 0, used = 0;
+  double inFlight = 0;
+  for (auto _ : state) {
+    if (!race->running()) {
+      state.PauseTiming();
+      race.reset();
+      race = std::make_unique<BenchRace>(setup.settings, world, level, 0);
+      state.ResumeTiming();
+    }
+    if (++frame % 15 == 0) {
+      race->screen->addSkill(static_cast<GamePlay::SkillType>(used % 8), used % 8);
+      ++used;
+    }
+    timedRaceFrame(*race->driver);
+    inFlight += static_cast<double>(race->screen->bulletLayer->childCount() + race->screen->effectLayer->childCount());
+  }
+  state.counters["bullets+effects"] = benchmark::Counter(inFlight, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(RaceFrameInAFight)->ArgNames({"W", "L"})->Args({0, 0})->Args({2, 2})->Unit(benchmark::kMicrosecond);
+
 /// The same race's bodies and fixtures copied into a bare b2World and stepped there: the eight
 /// racers get their running velocity set every step (which keeps them awake), a fall below
 /// the dead line puts a racer back above the track a little further on, and passing the last

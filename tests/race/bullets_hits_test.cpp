@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/scene_loader.h"
+#include "race/auto_player.h"
 #include "race/skill_random.h"
 #include "skill_race_fixture.h"
 
@@ -563,6 +564,34 @@ TEST_F(SkillRaceTest, BrokenSkillTemplatesAreReportedAndNothingBreaks) {
   EXPECT_TRUE(std::any_of(logLines.begin(), logLines.end(), [](const std::string& l) {
     return l.find("Effects/LUA") != std::string::npos && l.find("has no GamePlay.Effect") != std::string::npos;
   }));
+}
+
+} // namespace
+
+namespace {
+
+/// A whole race on the game's first level with every racer using every skill in turn, four
+/// times a second, while the bot drives the player: it runs to the finish.
+TEST_F(SkillRaceTest, ARaceInANonStopFightStillReachesTheFinish) {
+  start({.folder = ""});
+  screen->gameObject().AddComponent<AutoPlayer>();
+  int used = 0, stuns = 0;
+  std::vector<bool> stood(kRacers, false);
+  for (int frame = 0; frame < 12000 && !screen->isFinished(); ++frame) {
+    if (screen->isRunning && frame % 15 == 0) {
+      const int who = used % kRacers;
+      screen->addSkill(SkillType((used / kRacers + who) % 8), who);
+      ++used;
+    }
+    driver->step(1);
+    for (int i = 0; i < kRacers; ++i) {
+      const bool standing = animal(i)->isStanding;
+      stuns += standing && !stood[std::size_t(i)];
+      stood[std::size_t(i)] = standing;
+    }
+  }
+  EXPECT_TRUE(screen->isFinished()) << "the race did not end; " << used << " skills used";
+  EXPECT_GT(stuns, 20) << "hardly anyone was hit";
 }
 
 } // namespace
