@@ -82,6 +82,14 @@ int runGame(const Options& options) {
   if (!options.audioLogFile.empty() && !canWrite(options.audioLogFile, why))
     return badInput("cannot write the audio log \"" + options.audioLogFile + "\": " + why);
 
+  if (!options.assetsDir.empty()) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(options.assetsDir, ec))
+      return badInput("the asset folder \"" + options.assetsDir + "\" is not a folder");
+    std::vector<std::filesystem::path> roots{options.assetsDir};
+    for (const auto& root : Resources::roots()) roots.push_back(root);
+    Resources::setRoots(std::move(roots));
+  }
   if (Resources::roots().empty()) {
     Log::error("no asset folder found; the game cannot start");
     return 1;
@@ -119,6 +127,7 @@ int runGame(const Options& options) {
   if (options.world >= 0) Attr::currentWorld = options.world;
   if (options.level >= 0) Attr::currentLevel = options.level;
   if (options.animal >= 0) Attr::currentAnimal = options.animal;
+  if (options.skills) Attr::currentSkills = *options.skills;
 
   config.firstScene = options.scene;
   config.settings = std::move(*settings);

@@ -1,5 +1,7 @@
 #include "app/options.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 
 namespace app {
@@ -15,6 +17,37 @@ bool parseSize(std::string_view s, int& w, int& h) {
   if (x == std::string_view::npos) return false;
   return parseNumber(s.substr(0, x), w) && parseNumber(s.substr(x + 1), h) && w >= 160 && h >= 96 && w <= 16384 &&
          h <= 16384;
+}
+
+/// The loadout's names of the skills, in SkillType order.
+constexpr std::array<std::string_view, 8> kSkillNames{"fire", "ice", "shock", "thunder", "bomb", "swap", "shield", "speedup"};
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) != b[i]) return false;
+  return true;
+}
+
+/// Up to three skills, each a number 0 to 7, a loadout name or -1 for an empty slot; the slots
+/// not given are empty.
+bool parseSkills(std::string_view list, std::array<int, 3>& out) {
+  out = {-1, -1, -1};
+  std::size_t slot = 0, start = 0;
+  while (true) {
+    const std::size_t comma = std::min(list.find(',', start), list.size());
+    const std::string_view item = list.substr(start, comma - start);
+    if (slot == out.size() || item.empty()) return false;
+    int value = -2;
+    if (!parseNumber(item, value)) {
+      for (std::size_t k = 0; k < kSkillNames.size(); ++k)
+        if (equalsIgnoringCase(item, kSkillNames[k])) value = static_cast<int>(k);
+    }
+    if (value < -1 || value > 7) return false;
+    out[slot++] = value;
+    if (comma == list.size()) return true;
+    start = comma + 1;
+  }
 }
 
 } // namespace
@@ -102,6 +135,22 @@ std::optional<Options> parseOptions(const std::vector<std::string_view>& args, s
         return std::nullopt;
       }
       (arg == "--world" ? o.world : arg == "--level" ? o.level : o.animal) = n;
+    } else if (arg == "--skills") {
+      if (!value(v)) return std::nullopt;
+      std::array<int, 3> loadout{};
+      if (!parseSkills(v, loadout)) {
+        error = "--skills takes up to three of 0-7, fire, ice, shock, thunder, bomb, swap, shield, speedup "
+                "or -1 (an empty slot), comma-separated, got \"" + std::string(v) + "\"";
+        return std::nullopt;
+      }
+      o.skills = loadout;
+    } else if (arg == "--assets") {
+      if (!value(v)) return std::nullopt;
+      if (v.empty()) {
+        error = "--assets needs a folder";
+        return std::nullopt;
+      }
+      o.assetsDir = std::string(v);
     } else if (arg == "--autoplay") {
       o.autoplay = true;
     } else if (arg == "--mute") {
@@ -115,7 +164,7 @@ std::optional<Options> parseOptions(const std::vector<std::string_view>& args, s
     }
   }
   // A bot, or a chosen race, has nothing to do on the menus.
-  if (!sceneGiven && (o.autoplay || o.world >= 0 || o.level >= 0 || o.animal >= 0)) o.scene = RACE_SCENE;
+  if (!sceneGiven && (o.autoplay || o.world >= 0 || o.level >= 0 || o.animal >= 0 || o.skills)) o.scene = RACE_SCENE;
   if (!o.screenshotFile.empty() && o.screenshotFrame < 0 && o.frames < 0) {
     error = "--screenshot FILE needs --frames N (or name the frame: FILE@FRAME)";
     return std::nullopt;
@@ -143,12 +192,17 @@ Escape or Backspace is the back key (pause, and resume).
   --world W --level L --animal A
                         race world W (0-3), level L (0-14) with animal A (0-9); each one
                         given opens the race, unless --scene says otherwise
+  --skills A,B,C        take skills A, B and C into the race (0-7 or fire, ice, shock, thunder,
+                        bomb, swap, shield, speedup; -1 leaves a slot empty; -1,-1,-1 races
+                        without any); opens the race unless --scene says otherwise
   --autoplay            a bot plays the player's animal; prints one result line and exits 0
                         (3 if --frames runs out first); opens the race unless --scene says
   --mute                no music or sound (the sound log still records what would play)
   --audio-log FILE      write every sound started, paused and stopped to FILE at exit
 
 For tests and tools:
+  --assets DIR          look for assets in DIR first, then in the built ones (a changed map,
+                        picture or table without rebuilding)
   --headless            run without a window or sound, at a fixed 1/60 s a frame
   --scene NAME          start on scene NAME instead of the race (e.g. MainMenuScene, ToolkitDemo)
   --frames N            stop after N frames
