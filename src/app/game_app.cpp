@@ -63,24 +63,24 @@ int runGame(const Options& options) {
 
   std::string why;
   if (!options.logFile.empty() && !canWrite(options.logFile, why))
-    return badInput("cannot write the log file \"" + options.logFile + "\": " + why);
+    return badInput("cannot write the log file " + quotedForLog(options.logFile, kLogPathChars) + ": " + why);
   if (!options.logFile.empty() && !Log::openFile(options.logFile))
-    return badInput("cannot write the log file \"" + options.logFile + "\"");
+    return badInput("cannot write the log file " + quotedForLog(options.logFile, kLogPathChars));
 
   AppConfig config;
   if (!options.inputFile.empty()) {
     std::string text, error;
     if (!Resources::readText(options.inputFile, text, &why))
-      return badInput("cannot read the input file \"" + options.inputFile + "\": " + why);
+      return badInput("cannot read the input file " + quotedForLog(options.inputFile, kLogPathChars) + ": " + why);
     auto timeline = InputTimeline::parse(text, options.inputFile, error);
     if (!timeline) return badInput(error);
     config.timeline = std::move(*timeline);
   }
 
   if (!options.screenshotFile.empty() && !canWrite(options.screenshotFile, why))
-    return badInput("cannot write the screenshot \"" + options.screenshotFile + "\": " + why);
+    return badInput("cannot write the screenshot " + quotedForLog(options.screenshotFile, kLogPathChars) + ": " + why);
   if (!options.audioLogFile.empty() && !canWrite(options.audioLogFile, why))
-    return badInput("cannot write the audio log \"" + options.audioLogFile + "\": " + why);
+    return badInput("cannot write the audio log " + quotedForLog(options.audioLogFile, kLogPathChars) + ": " + why);
 
   if (!options.assetsDir.empty()) {
     std::error_code ec;
@@ -112,7 +112,7 @@ int runGame(const Options& options) {
   std::unique_ptr<PrefsBackend> store;
   if (!dataDir.empty()) store = openSqlitePrefs(dataDir / kStoreFile);
   if (!store) {
-    if (!options.dataDir.empty()) return badInput("cannot keep the progress store in \"" + options.dataDir + "\"");
+    if (!options.dataDir.empty()) return badInput("cannot keep the progress store in " + quotedForLog(options.dataDir, kLogPathChars));
     Log::error("no folder for the progress store; progress lasts until the game closes");
   }
   Prefs::setBackend(std::move(store));
@@ -169,7 +169,7 @@ int runGame(const Options& options) {
 
   const int code = options.headless ? runHeadless(config) : runWindowed(config);
   if (!options.audioLogFile.empty() && !Audio::writeLog(options.audioLogFile))
-    Log::error("cannot write the audio log ", options.audioLogFile);
+    Log::error("cannot write the audio log ", pathForLog(options.audioLogFile));
   Audio::shutdownForExit();
   Prefs::setBackend(nullptr); // flush and close while the log still works
   Log::closeFile();

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <charconv>
 
+#include "platform/core/log.h"
+
 namespace app {
 namespace {
 
@@ -75,7 +77,7 @@ std::optional<Options> parseOptions(const std::vector<std::string_view>& args, s
     } else if (arg == "--windowed") {
       if (!value(v)) return std::nullopt;
       if (!parseSize(v, o.windowWidth, o.windowHeight)) {
-        error = "--windowed takes WIDTHxHEIGHT, for example 1280x768, got \"" + std::string(v) + "\"";
+        error = "--windowed takes WIDTHxHEIGHT, for example 1280x768, got " + platform::quotedForLog(v);
         return std::nullopt;
       }
       o.fullscreen = false;
@@ -90,7 +92,7 @@ std::optional<Options> parseOptions(const std::vector<std::string_view>& args, s
       if (!value(v)) return std::nullopt;
       std::uint64_t seed = 0;
       if (!parseNumber(v, seed)) {
-        error = "--seed takes a whole number, got \"" + std::string(v) + "\"";
+        error = "--seed takes a whole number, got " + platform::quotedForLog(v);
         return std::nullopt;
       }
       o.seed = seed;
@@ -101,7 +103,7 @@ std::optional<Options> parseOptions(const std::vector<std::string_view>& args, s
     } else if (arg == "--frames") {
       if (!value(v)) return std::nullopt;
       if (!parseNumber(v, o.frames) || o.frames < 1) {
-        error = "--frames takes a whole number above 0, got \"" + std::string(v) + "\"";
+        error = "--frames takes a whole number above 0, got " + platform::quotedForLog(v);
         return std::nullopt;
       }
     } else if (arg == "--input") {
@@ -112,7 +114,7 @@ std::optional<Options> parseOptions(const std::vector<std::string_view>& args, s
       std::string_view file = v;
       if (const auto at = v.rfind('@'); at != std::string_view::npos) {
         if (!parseNumber(v.substr(at + 1), o.screenshotFrame) || o.screenshotFrame < 0) {
-          error = "--screenshot takes FILE or FILE@FRAME, got \"" + std::string(v) + "\"";
+          error = "--screenshot takes FILE or FILE@FRAME, got " + platform::quotedForLog(v, platform::kLogPathChars);
           return std::nullopt;
         }
         file = v.substr(0, at);
@@ -130,8 +132,8 @@ std::optional<Options> parseOptions(const std::vector<std::string_view>& args, s
       const int limit = arg == "--world" ? 4 : arg == "--level" ? 15 : 10;
       int n = -1;
       if (!parseNumber(v, n) || n < 0 || n >= limit) {
-        error = std::string(arg) + " takes a number from 0 to " + std::to_string(limit - 1) + ", got \"" +
-                std::string(v) + "\"";
+        error = std::string(arg) + " takes a number from 0 to " + std::to_string(limit - 1) + ", got " +
+                platform::quotedForLog(v);
         return std::nullopt;
       }
       (arg == "--world" ? o.world : arg == "--level" ? o.level : o.animal) = n;
@@ -159,7 +161,7 @@ std::optional<Options> parseOptions(const std::vector<std::string_view>& args, s
       if (!value(v)) return std::nullopt;
       o.logFile = std::string(v);
     } else {
-      error = "unknown option \"" + std::string(arg) + "\" (see --help)";
+      error = "unknown option " + platform::quotedForLog(arg) + " (see --help)";
       return std::nullopt;
     }
   }
