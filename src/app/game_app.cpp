@@ -85,7 +85,7 @@ int runGame(const Options& options) {
   if (!options.assetsDir.empty()) {
     std::error_code ec;
     if (!std::filesystem::is_directory(options.assetsDir, ec))
-      return badInput("the asset folder \"" + options.assetsDir + "\" is not a folder");
+      return badInput("the asset folder " + quotedForLog(options.assetsDir, kLogPathChars) + " is not a folder");
     std::vector<std::filesystem::path> roots{options.assetsDir};
     for (const auto& root : Resources::roots()) roots.push_back(root);
     Resources::setRoots(std::move(roots));

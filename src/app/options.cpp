@@ -142,7 +142,7 @@ std::optional<Options> parseOptions(const std::vector<std::string_view>& args, s
       std::array<int, 3> loadout{};
       if (!parseSkills(v, loadout)) {
         error = "--skills takes up to three of 0-7, fire, ice, shock, thunder, bomb, swap, shield, speedup "
-                "or -1 (an empty slot), comma-separated, got \"" + std::string(v) + "\"";
+                "or -1 (an empty slot), comma-separated, got " + platform::quotedForLog(v);
         return std::nullopt;
       }
       o.skills = loadout;
