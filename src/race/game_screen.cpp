@@ -385,8 +385,8 @@ void GameScreen::addScore(int score, Vector3 position) {
     sprite->sortingLayerName = "MapObject";
     auto* actor = popup->AddComponent<Actor>();
     auto rise = std::make_unique<ActionMoveTo>(position.x + kScoreRise.x, position.y + kScoreRise.y, kScoreSeconds);
+    // The +10 goes where its rise ends (a pause holds both); the +5 after 1.5 s of game time.
     if (score == 10) {
-      // Removed where the rise ends, so a pause (which holds the actor) holds it on screen.
       platform::Ref<GameObject> self(popup);
       actor->addAction(std::make_unique<ActionSequence>(actionList(
           std::move(rise), std::make_unique<ActionRunnable>(Runnable([self] {
