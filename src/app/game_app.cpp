@@ -144,10 +144,11 @@ int runGame(const Options& options) {
     // The result line on stdout is what a bot run reports; the game's own lines (its finish line
     // among them) stay in --log FILE, so the terminal shows one result and any problems.
     Log::setStderrLevel(LogLevel::Warning);
-    config.afterFrame = [](Runtime& rt, int) -> std::optional<int> {
+    const bool idle = options.idleBot;
+    config.afterFrame = [idle](Runtime& rt, int) -> std::optional<int> {
       if (auto* screen = rt.findObjectOfType<GamePlay::GameScreen>();
           screen && !screen->GetComponent<GamePlay::AutoPlayer>())
-        screen->gameObject().AddComponent<GamePlay::AutoPlayer>();
+        screen->gameObject().AddComponent<GamePlay::AutoPlayer>()->idle = idle;
       if (const auto& r = GamePlay::AutoPlayer::finished) {
         std::printf("%s\n", resultLine(*r).c_str());
         std::fflush(stdout);

@@ -155,6 +155,14 @@ std::optional<Options> parseOptions(const std::vector<std::string_view>& args, s
       o.assetsDir = std::string(v);
     } else if (arg == "--autoplay") {
       o.autoplay = true;
+    } else if (arg == "--bot") {
+      if (!value(v)) return std::nullopt;
+      if (v != "good" && v != "idle") {
+        error = "--bot takes good or idle, got " + platform::quotedForLog(v);
+        return std::nullopt;
+      }
+      o.autoplay = true;
+      o.idleBot = v == "idle";
     } else if (arg == "--mute") {
       o.mute = true;
     } else if (arg == "--log") {
@@ -199,6 +207,9 @@ Escape or Backspace is the back key (pause, and resume).
                         without any); opens the race unless --scene says otherwise
   --autoplay            a bot plays the player's animal; prints one result line and exits 0
                         (3 if --frames runs out first); opens the race unless --scene says
+  --bot good|idle       --autoplay with this bot: good (the default) races as a good player
+                        would; idle starts the race and gives no input after (the floor
+                        every level is measured against)
   --mute                no music or sound (the sound log still records what would play)
   --audio-log FILE      write every sound started, paused and stopped to FILE at exit
 

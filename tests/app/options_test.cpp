@@ -21,7 +21,7 @@ std::string describe(const Options& o) {
     << (o.seed ? std::to_string(*o.seed) : "none") << " scene='" << o.scene << "' frames=" << o.frames
     << " input='" << o.inputFile << "' log='" << o.logFile << "' shot='" << o.screenshotFile << "'@"
     << o.screenshotFrame << " mute=" << o.mute << " audioLog='" << o.audioLogFile << "' world=" << o.world
-    << " level=" << o.level << " animal=" << o.animal << " autoplay=" << o.autoplay << " skills=";
+    << " level=" << o.level << " animal=" << o.animal << " autoplay=" << o.autoplay << " idleBot=" << o.idleBot << " skills=";
   if (o.skills) s << (*o.skills)[0] << "," << (*o.skills)[1] << "," << (*o.skills)[2];
   else s << "none";
   s << " assets='" << o.assetsDir << "'";
@@ -80,6 +80,8 @@ TEST(Options, GoodArgumentListsGiveTheseOptions) {
       {{"--skills", "swap"}, [](Options& o) { o.skills = {{5, -1, -1}}, o.scene = "GameScene"; }},
       {{"--skills", "-1,-1,-1"}, [](Options& o) { o.skills = {{-1, -1, -1}}, o.scene = "GameScene"; }},
       {{"--assets", "mods"}, [](Options& o) { o.assetsDir = "mods"; }},
+      {{"--bot", "idle"}, [](Options& o) { o.autoplay = true, o.idleBot = true, o.scene = "GameScene"; }},
+      {{"--bot", "good"}, [](Options& o) { o.autoplay = true, o.scene = "GameScene"; }},
   };
   for (const Case& c : cases) {
     Options want;
@@ -152,6 +154,7 @@ TEST(Options, BadArgumentListsGiveOneClearLine) {
       {{"--skills", "laser"}, "--skills"},
       {{"--skills", ""}, "--skills"},
       {{"--assets", ""}, "--assets needs a folder"},
+      {{"--bot", "lazy"}, "--bot takes good or idle"},
       {{"--frames", "5", "--screenshot", "a.png@5"}, "past --frames"},
   };
   for (const Case& c : cases) {
