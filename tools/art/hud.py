@@ -25,17 +25,21 @@ REVIVAL_TROUGH = (10, 6, 280, 24)
 COMBO_TROUGH = (5, 4, 190, 12)
 
 
-def bar_frame(width, height, trough, rim, ow):
-    """A gold capsule with a dark trough for the fill."""
+def bar_frame(width, height, trough, rim, ow, shadow=2.0, trough_line=None):
+    """A gold capsule with a dark trough for the fill; `shadow` is how far its drop shadow
+    falls (a slim bar spends that room on its rim instead)."""
     tx, ty, tw, th = trough
     d = Doc(width, height)
-    r = (height - 4) / 2
-    d.add(rect(2.5, 4, width - 5, height - 4.5, rx=r, fill="#000000", opacity=0.22))
-    d.add(rect(2.5, 2, width - 5, height - 4.5, rx=r, fill=d.vgrad("rim", rim), stroke=OUTLINE, stroke_width=ow))
-    d.add(path(f"M{n(r + 3)} {n(2 + ow * 0.9)} L{n(width - r - 3)} {n(2 + ow * 0.9)}", stroke="#ffffff",
-               stroke_width=max(1.2, ow * 0.55), stroke_linecap="round", opacity=0.6))
+    top = ow / 2 + 0.3
+    rim_h = height - 2 * top - shadow
+    r = rim_h / 2
+    if shadow:
+        d.add(rect(top, top + shadow, width - 2 * top, rim_h, rx=r, fill="#000000", opacity=0.22))
+    d.add(rect(top, top, width - 2 * top, rim_h, rx=r, fill=d.vgrad("rim", rim), stroke=OUTLINE, stroke_width=ow))
+    d.add(path(f"M{n(r + 3)} {n(top + ow * 0.9)} L{n(width - r - 3)} {n(top + ow * 0.9)}", stroke="#ffffff",
+               stroke_width=max(1.0, ow * 0.5), stroke_linecap="round", opacity=0.6))
     d.add(rect(tx, ty, tw, th, rx=th / 2, fill=d.vgrad("trough", [(0, "#20142e"), (0.35, "#3e2a5c"), (1, "#4e3870")]),
-               stroke=OUTLINE, stroke_width=ow * 0.7))
+               stroke=OUTLINE, stroke_width=ow * 0.7 if trough_line is None else trough_line))
     # the trough's inner shadow along its top
     d.add(path(f"M{n(tx + th * 0.5)} {n(ty + th * 0.22)} L{n(tx + tw - th * 0.5)} {n(ty + th * 0.22)}",
                stroke="#000000", stroke_width=th * 0.16, stroke_linecap="round", opacity=0.25))
@@ -66,7 +70,7 @@ def revival_fill():
 
 
 def combo_frame():
-    return bar_frame(200, 20, COMBO_TROUGH, RIM, 2.5)
+    return bar_frame(200, 20, COMBO_TROUGH, RIM, 2, shadow=0, trough_line=0.8)
 
 
 def combo_fill():
