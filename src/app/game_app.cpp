@@ -63,25 +63,33 @@ int runGame(const Options& options) {
 
   std::string why;
   if (!options.logFile.empty() && !canWrite(options.logFile, why))
-    return badInput("cannot write the log file \"" + options.logFile + "\": " + why);
+    return badInput("cannot write the log file " + quotedForLog(options.logFile, kLogPathChars) + ": " + why);
   if (!options.logFile.empty() && !Log::openFile(options.logFile))
-    return badInput("cannot write the log file \"" + options.logFile + "\"");
+    return badInput("cannot write the log file " + quotedForLog(options.logFile, kLogPathChars));
 
   AppConfig config;
   if (!options.inputFile.empty()) {
     std::string text, error;
     if (!Resources::readText(options.inputFile, text, &why))
-      return badInput("cannot read the input file \"" + options.inputFile + "\": " + why);
+      return badInput("cannot read the input file " + quotedForLog(options.inputFile, kLogPathChars) + ": " + why);
     auto timeline = InputTimeline::parse(text, options.inputFile, error);
     if (!timeline) return badInput(error);
     config.timeline = std::move(*timeline);
   }
 
   if (!options.screenshotFile.empty() && !canWrite(options.screenshotFile, why))
-    return badInput("cannot write the screenshot \"" + options.screenshotFile + "\": " + why);
+    return badInput("cannot write the screenshot " + quotedForLog(options.screenshotFile, kLogPathChars) + ": " + why);
   if (!options.audioLogFile.empty() && !canWrite(options.audioLogFile, why))
-    return badInput("cannot write the audio log \"" + options.audioLogFile + "\": " + why);
+    return badInput("cannot write the audio log " + quotedForLog(options.audioLogFile, kLogPathChars) + ": " + why);
 
+  if (!options.assetsDir.empty()) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(options.assetsDir, ec))
+      return badInput("the asset folder " + quotedForLog(options.assetsDir, kLogPathChars) + " is not a folder");
+    std::vector<std::filesystem::path> roots{options.assetsDir};
+    for (const auto& root : Resources::roots()) roots.push_back(root);
+    Resources::setRoots(std::move(roots));
+  }
   if (Resources::roots().empty()) {
     Log::error("no asset folder found; the game cannot start");
     return 1;
@@ -104,7 +112,7 @@ int runGame(const Options& options) {
   std::unique_ptr<PrefsBackend> store;
   if (!dataDir.empty()) store = openSqlitePrefs(dataDir / kStoreFile);
   if (!store) {
-    if (!options.dataDir.empty()) return badInput("cannot keep the progress store in \"" + options.dataDir + "\"");
+    if (!options.dataDir.empty()) return badInput("cannot keep the progress store in " + quotedForLog(options.dataDir, kLogPathChars));
     Log::error("no folder for the progress store; progress lasts until the game closes");
   }
   Prefs::setBackend(std::move(store));
@@ -119,6 +127,7 @@ int runGame(const Options& options) {
   if (options.world >= 0) Attr::currentWorld = options.world;
   if (options.level >= 0) Attr::currentLevel = options.level;
   if (options.animal >= 0) Attr::currentAnimal = options.animal;
+  if (options.skills) Attr::currentSkills = *options.skills;
 
   config.firstScene = options.scene;
   config.settings = std::move(*settings);
@@ -135,10 +144,11 @@ int runGame(const Options& options) {
     // The result line on stdout is what a bot run reports; the game's own lines (its finish line
     // among them) stay in --log FILE, so the terminal shows one result and any problems.
     Log::setStderrLevel(LogLevel::Warning);
-    config.afterFrame = [](Runtime& rt, int) -> std::optional<int> {
+    const bool idle = options.idleBot;
+    config.afterFrame = [idle](Runtime& rt, int) -> std::optional<int> {
       if (auto* screen = rt.findObjectOfType<GamePlay::GameScreen>();
           screen && !screen->GetComponent<GamePlay::AutoPlayer>())
-        screen->gameObject().AddComponent<GamePlay::AutoPlayer>();
+        screen->gameObject().AddComponent<GamePlay::AutoPlayer>()->idle = idle;
       if (const auto& r = GamePlay::AutoPlayer::finished) {
         std::printf("%s\n", resultLine(*r).c_str());
         std::fflush(stdout);
@@ -160,7 +170,7 @@ int runGame(const Options& options) {
 
   const int code = options.headless ? runHeadless(config) : runWindowed(config);
   if (!options.audioLogFile.empty() && !Audio::writeLog(options.audioLogFile))
-    Log::error("cannot write the audio log ", options.audioLogFile);
+    Log::error("cannot write the audio log ", pathForLog(options.audioLogFile));
   Audio::shutdownForExit();
   Prefs::setBackend(nullptr); // flush and close while the log still works
   Log::closeFile();

@@ -1,6 +1,10 @@
 #include "app/options.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
+
+#include "platform/core/log.h"
 
 namespace app {
 namespace {
@@ -15,6 +19,37 @@ bool parseSize(std::string_view s, int& w, int& h) {
   if (x == std::string_view::npos) return false;
   return parseNumber(s.substr(0, x), w) && parseNumber(s.substr(x + 1), h) && w >= 160 && h >= 96 && w <= 16384 &&
          h <= 16384;
+}
+
+/// The loadout's names of the skills, in SkillType order.
+constexpr std::array<std::string_view, 8> kSkillNames{"fire", "ice", "shock", "thunder", "bomb", "swap", "shield", "speedup"};
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) != b[i]) return false;
+  return true;
+}
+
+/// Up to three skills, each a number 0 to 7, a loadout name or -1 for an empty slot; the slots
+/// not given are empty.
+bool parseSkills(std::string_view list, std::array<int, 3>& out) {
+  out = {-1, -1, -1};
+  std::size_t slot = 0, start = 0;
+  while (true) {
+    const std::size_t comma = std::min(list.find(',', start), list.size());
+    const std::string_view item = list.substr(start, comma - start);
+    if (slot == out.size() || item.empty()) return false;
+    int value = -2;
+    if (!parseNumber(item, value)) {
+      for (std::size_t k = 0; k < kSkillNames.size(); ++k)
+        if (equalsIgnoringCase(item, kSkillNames[k])) value = static_cast<int>(k);
+    }
+    if (value < -1 || value > 7) return false;
+    out[slot++] = value;
+    if (comma == list.size()) return true;
+    start = comma + 1;
+  }
 }
 
 } // namespace
@@ -42,7 +77,7 @@ std::optional<Options> parseOptions(const std::vector<std::string_view>& args, s
     } else if (arg == "--windowed") {
       if (!value(v)) return std::nullopt;
       if (!parseSize(v, o.windowWidth, o.windowHeight)) {
-        error = "--windowed takes WIDTHxHEIGHT, for example 1280x768, got \"" + std::string(v) + "\"";
+        error = "--windowed takes WIDTHxHEIGHT, for example 1280x768, got " + platform::quotedForLog(v);
         return std::nullopt;
       }
       o.fullscreen = false;
@@ -57,7 +92,7 @@ std::optional<Options> parseOptions(const std::vector<std::string_view>& args, s
       if (!value(v)) return std::nullopt;
       std::uint64_t seed = 0;
       if (!parseNumber(v, seed)) {
-        error = "--seed takes a whole number, got \"" + std::string(v) + "\"";
+        error = "--seed takes a whole number, got " + platform::quotedForLog(v);
         return std::nullopt;
       }
       o.seed = seed;
@@ -68,7 +103,7 @@ std::optional<Options> parseOptions(const std::vector<std::string_view>& args, s
     } else if (arg == "--frames") {
       if (!value(v)) return std::nullopt;
       if (!parseNumber(v, o.frames) || o.frames < 1) {
-        error = "--frames takes a whole number above 0, got \"" + std::string(v) + "\"";
+        error = "--frames takes a whole number above 0, got " + platform::quotedForLog(v);
         return std::nullopt;
       }
     } else if (arg == "--input") {
@@ -79,7 +114,7 @@ std::optional<Options> parseOptions(const std::vector<std::string_view>& args, s
       std::string_view file = v;
       if (const auto at = v.rfind('@'); at != std::string_view::npos) {
         if (!parseNumber(v.substr(at + 1), o.screenshotFrame) || o.screenshotFrame < 0) {
-          error = "--screenshot takes FILE or FILE@FRAME, got \"" + std::string(v) + "\"";
+          error = "--screenshot takes FILE or FILE@FRAME, got " + platform::quotedForLog(v, platform::kLogPathChars);
           return std::nullopt;
         }
         file = v.substr(0, at);
@@ -97,25 +132,49 @@ std::optional<Options> parseOptions(const std::vector<std::string_view>& args, s
       const int limit = arg == "--world" ? 4 : arg == "--level" ? 15 : 10;
       int n = -1;
       if (!parseNumber(v, n) || n < 0 || n >= limit) {
-        error = std::string(arg) + " takes a number from 0 to " + std::to_string(limit - 1) + ", got \"" +
-                std::string(v) + "\"";
+        error = std::string(arg) + " takes a number from 0 to " + std::to_string(limit - 1) + ", got " +
+                platform::quotedForLog(v);
         return std::nullopt;
       }
       (arg == "--world" ? o.world : arg == "--level" ? o.level : o.animal) = n;
+    } else if (arg == "--skills") {
+      if (!value(v)) return std::nullopt;
+      std::array<int, 3> loadout{};
+      if (!parseSkills(v, loadout)) {
+        error = "--skills takes up to three of 0-7, fire, ice, shock, thunder, bomb, swap, shield, speedup "
+                "or -1 (an empty slot), comma-separated, got " + platform::quotedForLog(v);
+        return std::nullopt;
+      }
+      o.skills = loadout;
+    } else if (arg == "--assets") {
+      if (!value(v)) return std::nullopt;
+      if (v.empty()) {
+        error = "--assets needs a folder";
+        return std::nullopt;
+      }
+      o.assetsDir = std::string(v);
     } else if (arg == "--autoplay") {
       o.autoplay = true;
+    } else if (arg == "--bot") {
+      if (!value(v)) return std::nullopt;
+      if (v != "good" && v != "idle") {
+        error = "--bot takes good or idle, got " + platform::quotedForLog(v);
+        return std::nullopt;
+      }
+      o.autoplay = true;
+      o.idleBot = v == "idle";
     } else if (arg == "--mute") {
       o.mute = true;
     } else if (arg == "--log") {
       if (!value(v)) return std::nullopt;
       o.logFile = std::string(v);
     } else {
-      error = "unknown option \"" + std::string(arg) + "\" (see --help)";
+      error = "unknown option " + platform::quotedForLog(arg) + " (see --help)";
       return std::nullopt;
     }
   }
   // A bot, or a chosen race, has nothing to do on the menus.
-  if (!sceneGiven && (o.autoplay || o.world >= 0 || o.level >= 0 || o.animal >= 0)) o.scene = RACE_SCENE;
+  if (!sceneGiven && (o.autoplay || o.world >= 0 || o.level >= 0 || o.animal >= 0 || o.skills)) o.scene = RACE_SCENE;
   if (!o.screenshotFile.empty() && o.screenshotFrame < 0 && o.frames < 0) {
     error = "--screenshot FILE needs --frames N (or name the frame: FILE@FRAME)";
     return std::nullopt;
@@ -143,12 +202,20 @@ Escape or Backspace is the back key (pause, and resume).
   --world W --level L --animal A
                         race world W (0-3), level L (0-14) with animal A (0-9); each one
                         given opens the race, unless --scene says otherwise
+  --skills A,B,C        take skills A, B and C into the race (0-7 or fire, ice, shock, thunder,
+                        bomb, swap, shield, speedup; -1 leaves a slot empty; -1,-1,-1 races
+                        without any); opens the race unless --scene says otherwise
   --autoplay            a bot plays the player's animal; prints one result line and exits 0
                         (3 if --frames runs out first); opens the race unless --scene says
+  --bot good|idle       --autoplay with this bot: good (the default) races as a good player
+                        would; idle starts the race and gives no input after (the floor
+                        every level is measured against)
   --mute                no music or sound (the sound log still records what would play)
   --audio-log FILE      write every sound started, paused and stopped to FILE at exit
 
 For tests and tools:
+  --assets DIR          look for assets in DIR first, then in the built ones (a changed map,
+                        picture or table without rebuilding)
   --headless            run without a window or sound, at a fixed 1/60 s a frame
   --scene NAME          start on scene NAME instead of the race (e.g. MainMenuScene, ToolkitDemo)
   --frames N            stop after N frames

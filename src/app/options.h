@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -31,6 +32,10 @@ struct Options {
   std::string audioLogFile;                     // where to write what played, at exit
   int world = -1, level = -1, animal = -1;      // the current selection; -1 leaves it alone
   bool autoplay = false;                        // a bot races the player's animal
+  bool idleBot = false;                         // the bot starts the race and then does nothing
+  /// The skill loadout for the race (SkillType values, -1 for an empty slot); none leaves it.
+  std::optional<std::array<int, 3>> skills;
+  std::string assetsDir;                        // looked in before the built assets
 };
 
 /// Parses argv (without the program name). On a bad option `error` is one line for stderr.

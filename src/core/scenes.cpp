@@ -5,5 +5,5 @@
 
 void Scenes::Load(const std::string& scene) {
   if (auto* rt = platform::Runtime::current()) rt->LoadScene(scene);
-  else platform::Log::error("cannot load \"", scene, "\": the runtime is not running");
+  else platform::Log::error("cannot load ", platform::quotedForLog(scene), ": the runtime is not running");
 }

@@ -52,8 +52,8 @@ void InputProcessor::Start() {
     height = renderer->sprite->rect.height;
   } else {
     platform::Log::errorOnce("InputProcessor:" + gameObject().path(),
-                             "InputProcessor on \"" + gameObject().path() +
-                                 "\" has no sprite to take its size from; its hit area is empty");
+                             "InputProcessor on " + platform::quotedForLog(gameObject().path(), platform::kLogPathChars) +
+                                 " has no sprite to take its size from; its hit area is empty");
   }
   place();
 }

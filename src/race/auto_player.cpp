@@ -77,7 +77,7 @@ void AutoPlayer::Update() {
     return;
   }
   // A pause is the player's: wait until they resume it.
-  if (!screen->isRunning) return;
+  if (!screen->isRunning || idle) return;
 
   platform::GameObject* player = screen->getAnimal(0);
   Animal* animal = player ? player->GetComponent<Animal>() : nullptr;

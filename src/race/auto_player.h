@@ -24,6 +24,9 @@ public:
   /// Set once the player's animal has finished a race driven by a bot.
   static inline std::optional<Result> finished;
 
+  /// Starts the race and then gives no input: what a level costs a player who does nothing.
+  bool idle = false;
+
   /// Jumps asked for so far (for tests).
   int jumps() const { return jumps_; }
 

@@ -22,7 +22,10 @@
 #include "race/background.h"
 #include "race/bullet.h"
 #include "race/button_skills.h"
+#include "race/combo.h"
 #include "race/effect.h"
+#include "race/gold.h"
+#include "race/gold_addition.h"
 #include "race/level_check.h"
 #include "race/level_template.h"
 #include "race/map_object_names.h"
@@ -54,7 +57,10 @@ CD_REGISTER_COMPONENT(GamePlay::GameScreen, "GamePlay.GameScreen",
                       .field("revivalTask", &GamePlay::GameScreen::revivalTask)
                       .field("counterLayer", &GamePlay::GameScreen::counterLayer)
                       .field("resultLayer", &GamePlay::GameScreen::resultLayerTemplate)
-                      .field("dialog", &GamePlay::GameScreen::dialogTemplate));
+                      .field("dialog", &GamePlay::GameScreen::dialogTemplate)
+                      .field("combo1", &GamePlay::GameScreen::combo1)
+                      .field("combo2", &GamePlay::GameScreen::combo2)
+                      .field("goldAddition", &GamePlay::GameScreen::goldAddition));
 
 namespace GamePlay {
 namespace {
@@ -68,6 +74,16 @@ constexpr Vector3 kMapPlacement{-4, 2.5f, 0};
 constexpr float kMapScale = 0.01f;
 /// The track's pick-ups and pads, made at the template's markers.
 constexpr std::array<const char*, 4> kItemTemplates{"Booster", "Springs", "Coin", "SkillRandom"};
+/// Score pop-ups: they rise by kScoreRise (world units) in kScoreSeconds and go.
+constexpr const char* kScore10Sprite = "Textures/add10";
+constexpr const char* kScore5Sprite = "Textures/add5";
+constexpr platform::Vector2 kScoreRise{2, 1.5f};
+constexpr float kScoreSeconds = 1.5f;
+/// The picture a taken coin leaves behind.
+constexpr const char* kDroppedGoldTemplate = "Gold";
+/// Each paying combo step: gold per step of the run, and coin pictures queued.
+constexpr int kComboGoldPerStep = 5;
+constexpr int kComboCoins = 20;
 
 /// The flying icon of a picked-up skill: half size, rising to the right for 1.5 s.
 constexpr float kFlyingIconScale = 0.5f;
@@ -175,7 +191,8 @@ void GameScreen::Start() {
 
   shopFont = std::make_unique<BitmapFont>("Fonts/shop_font", "Fonts/shop_font_xml", nullptr);
   comboFont = std::make_unique<BitmapFont>("Fonts/font_combo", "Fonts/font_combo_xml", nullptr);
-  // later: hand comboFont to combo1 and combo2.
+  for (Combo* combo : {combo1.get(), combo2.get()})
+    if (combo) combo->setFont(*comboFont);
   createDialog();
 
   m_time = 0;
@@ -295,7 +312,10 @@ void GameScreen::setAnimationRunning(bool running) {
     if (auto* a = o.GetComponent<Animation>()) a->setRunning(running);
   };
   eachChild(coinLayer, animate);
-  eachChild(goldLayer, animate); // later: also the Gold pieces' own running flag
+  eachChild(goldLayer, [&animate, running](GameObject& o) {
+    animate(o);
+    if (auto* gold = o.GetComponent<Gold>()) gold->setRunning(running);
+  });
   eachChild(boosterLayer, animate);
   eachChild(shadowLayer, [running](GameObject& o) {
     if (auto* actor = o.GetComponent<Actor>()) actor->setRunning(running);
@@ -504,20 +524,60 @@ void GameScreen::createBullet(const char* templatePath, int animalIndex, float x
   bullet->animalIndex = animalIndex;
 }
 
-void GameScreen::addScore(int score, Vector3 /*position*/) {
-  m_score += score; // later: the floating score text
+void GameScreen::addScore(int score, Vector3 position) {
+  if ((score == 10 || score == 5) && scoreLayer) {
+    GameObject* popup = gameObject().runtime().createObject("Score", scoreLayer.get());
+    popup->transform().setLocalPosition({position.x, position.y, -1});
+    if (const auto layer = gameObject().runtime().settings().layerIndex("Map")) popup->setLayer(*layer);
+    auto* sprite = popup->AddComponent<platform::SpriteRenderer>();
+    sprite->sprite = platform::Sprite::loadOrPlaceholder(score == 10 ? kScore10Sprite : kScore5Sprite);
+    sprite->sortingLayerName = "MapObject";
+    auto* actor = popup->AddComponent<Actor>();
+    auto rise = std::make_unique<ActionMoveTo>(position.x + kScoreRise.x, position.y + kScoreRise.y, kScoreSeconds);
+    // The +10 goes where its rise ends (a pause holds both); the +5 after 1.5 s of game time.
+    if (score == 10) {
+      platform::Ref<GameObject> self(popup);
+      actor->addAction(std::make_unique<ActionSequence>(actionList(
+          std::move(rise), std::make_unique<ActionRunnable>(Runnable([self] {
+            if (self) platform::Destroy(self.get());
+          })))));
+    } else {
+      actor->addAction(std::move(rise));
+      platform::Destroy(popup, kScoreSeconds);
+    }
+  }
+  m_score += score;
 }
 
-void GameScreen::addDurtGold(Vector3 /*coinPosition*/) {
-  // later: the flying gold piece; the animal itself counts the coin into m_gold.
+void GameScreen::addDurtGold(Vector3 coinPosition) {
+  GameObject* gold = platform::Instantiate(kDroppedGoldTemplate);
+  if (!gold) return; // the loader has logged the missing template
+  gold->transform().setLocalPosition({coinPosition.x, coinPosition.y, 0});
+  if (goldLayer) gold->SetParent(goldLayer.get(), true);
+  if (auto* sprite = gold->GetComponent<platform::SpriteRenderer>()) sprite->sortingLayerName = "MapObject";
 }
 
-void GameScreen::setCombo(int /*type*/, SkillType /*skillType*/) {
-  // later: the skill combo display and its gold.
+void GameScreen::setCombo(int type, SkillType skillType) {
+  if (type != 1 || !combo1) return;
+  combo1->setCombo(SkillRandom::getSkillIndex(skillType));
+  const int steps = combo1->getNumberCombo();
+  if (steps < 2) return;
+  if (goldAddition) goldAddition->addGold1(kComboCoins);
+  m_gold += kComboGoldPerStep * steps;
 }
 
-void GameScreen::setCombo(int /*itemIndex*/) {
-  // later: the item combo display and its gold.
+void GameScreen::setCombo(int itemIndex) {
+  if (itemIndex == -1) {
+    if (combo1) combo1->setCombo(-1);
+    if (combo2) combo2->setCombo(-1);
+    return;
+  }
+  if (!combo2) return;
+  combo2->setCombo(itemIndex);
+  const int steps = combo2->getNumberCombo();
+  if (steps < 2) return;
+  if (goldAddition) goldAddition->addGold2(kComboCoins);
+  m_gold += kComboGoldPerStep * steps;
 }
 
 void GameScreen::setLayerRecursive(GameObject& object, int layer) {

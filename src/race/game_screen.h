@@ -20,6 +20,8 @@ class Background;
 class ButtonSkills;
 class RevivalTask;
 class Effect;
+class Combo;
+class GoldAddition;
 
 /// Controller of one race, the "GameScene" screen: builds the track from the level template,
 /// freezes the race after its first frame, runs the clock, turns taps into jumps, pauses and
@@ -63,9 +65,11 @@ public:
   bool useSkills = false;  // the player brought a loadout
   std::unique_ptr<BitmapFont> shopFont;
   std::array<int, 15> perSkills{}; // rivals' skill-use chance in percent, by level index
-  std::unique_ptr<BitmapFont> comboFont; // later: handed to combo1 and combo2
+  platform::Ref<Combo> combo1, combo2;   // scene: the skill and the item combo displays
+  std::unique_ptr<BitmapFont> comboFont; // lends its glyphs to both combo displays
   std::string dialogTemplate;            // scene: prefab path of the quit dialog
   platform::Ref<platform::GameObject> dialog; // its instance
+  platform::Ref<GoldAddition> goldAddition;    // scene: coins flying to the gold counter
 
   // Operations.
   void pauseGame();
@@ -86,10 +90,13 @@ public:
   void shot(SkillType type);
   void AnimalcollisionWithBullet(platform::GameObject* animalObject, platform::GameObject* bulletObject);
   void showRevivalTask(float duration, EmotionType emotionType);
-  /// `position` is the local position the score was earned at.
+  /// `position` is the local position the score was earned at; 5 and 10 float up from there.
   void addScore(int score, platform::Vector3 position);
+  /// Drops a drifting coin picture at the taken coin's local position (the animal counts the gold).
   void addDurtGold(platform::Vector3 coinPosition);
+  /// A hit by the player's bullet of `skillType` counts on the skill combo when `type` is 1.
   void setCombo(int type, SkillType skillType);
+  /// A booster (6) or springs (7) taken by the player counts on the item combo; -1 breaks both.
   void setCombo(int itemIndex);
 
   /// True once the player's animal has reached the finish; a pause is not a finish.

@@ -186,7 +186,8 @@ void GameScreen::createGrounds(Transform& parentTransform, Transform& markGounds
     const auto* box = ground.GetComponent<BoxCollider2D>();
     if (!box) {
       // A broken template; keep building the rest rather than reading a shape that is not there.
-      platform::Log::error("level: ground piece ", ground.path(), " has no box shape");
+      platform::Log::error("level: ground piece ", platform::escapedForLog(ground.path(), platform::kLogPathChars),
+                           " has no box shape");
       continue;
     }
     const float h = box->size.y;

@@ -8,7 +8,8 @@ CD_REGISTER_COMPONENT(Actor, "Actor");
 
 void Actor::addAction(std::unique_ptr<Action> action) {
   if (!action) {
-    platform::Log::error("Actor on \"", gameObject().path(), "\": addAction was given no action");
+    platform::Log::error("Actor on ", platform::quotedForLog(gameObject().path(), platform::kLogPathChars),
+                         ": addAction was given no action");
     return;
   }
   action->setActor(this);

@@ -19,7 +19,8 @@ void Animation::Start() {
   isRunning = true;
   if (frame == 0)
     platform::Log::errorOnce("Animation:" + gameObject().path(),
-                             "Animation on \"" + gameObject().path() + "\" has no sprites; it shows nothing");
+                             "Animation on " + platform::quotedForLog(gameObject().path(), platform::kLogPathChars) +
+                                 " has no sprites; it shows nothing");
   show();
 }
 

@@ -53,10 +53,11 @@ BitmapFont::BitmapFont(std::string_view pathPNG, std::string_view pathXML, GameO
     for (const GlyphEntry& g : table->glyphs) {
       if (g.x < 0 || g.y < 0 || g.x + g.width > texW || g.y + g.height > texH) {
         Log::errorOnce("glyph-bounds:" + std::string(pathXML) + "|" + std::string(pathPNG),
-                       table->file + ":" + std::to_string(g.line) + ": glyph \"" + g.character + "\" at (" +
+                       platform::pathForLog(table->file) + ":" + std::to_string(g.line) + ": glyph " +
+                           platform::quotedForLog(g.character) + " at (" +
                            number(g.x) + ", " + number(g.y) + ") size " + number(g.width) + " x " +
                            number(g.height) + " lies outside the " + number(texW) + " x " + number(texH) +
-                           " texture \"" + std::string(pathPNG) + "\"");
+                           " texture " + platform::quotedForLog(pathPNG, platform::kLogPathChars));
         fits = false;
         break;
       }
@@ -126,8 +127,8 @@ void BitmapFont::layout(std::string_view text, float kerning, float space, const
   GameObject* host = gameObject_.get();
   if (!host) {
     Log::errorOnce("bitmap-font-host:" + glyphs_->tablePath,
-                   "a text of font \"" + glyphs_->tablePath + "\" has no host object to draw under: \"" +
-                       std::string(text) + "\"");
+                   "a text of font " + platform::quotedForLog(glyphs_->tablePath, platform::kLogPathChars) +
+                       " has no host object to draw under: " + platform::quotedForLog(text));
     return;
   }
   platform::Runtime& runtime = host->runtime();
@@ -156,7 +157,7 @@ void BitmapFont::layout(std::string_view text, float kerning, float space, const
     } else {
       const std::string name(*layerName);
       Log::errorOnce("bitmap-font-layer:" + name,
-                     "bitmap font text on an unknown object layer \"" + name + "\"; using \"Default\"");
+                     "bitmap font text on an unknown object layer " + platform::quotedForLog(name) + "; using \"Default\"");
     }
   }
   container->setLayer(layer);
@@ -184,8 +185,9 @@ void BitmapFont::layout(std::string_view text, float kerning, float space, const
     if (!glyph) {
       const std::string name(c);
       Log::errorOnce("bitmap-font-glyph:" + glyphs_->tablePath + ":" + name,
-                     "font \"" + glyphs_->tablePath + "\" has no glyph for \"" + name + "\" (" + codePointName(c) +
-                         ") in the text \"" + std::string(text) + "\"; the character is left out");
+                     "font " + platform::quotedForLog(glyphs_->tablePath, platform::kLogPathChars) + " has no glyph for " +
+                         platform::quotedForLog(name) + " (" + codePointName(c) + ") in the text " +
+                         platform::quotedForLog(text) + "; the character is left out");
       continue;
     }
     platform::SpriteRenderer* renderer = nullptr;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <map>
 
+#include "platform/core/log.h"
 #include "platform/core/resources.h"
 #include "platform/core/xml_document.h"
 
@@ -44,7 +45,7 @@ std::span<const std::string_view> GlyphTable::extensions() {
 std::shared_ptr<GlyphTable> GlyphTable::load(const std::filesystem::path& file, std::string_view, std::string& error) {
   std::string text;
   if (!platform::Resources::readText(file, text)) {
-    error = "cannot read " + file.string();
+    error = "cannot read " + platform::pathForLog(file);
     return nullptr;
   }
   return parse(text, file.string(), error);
@@ -59,14 +60,14 @@ std::shared_ptr<GlyphTable> GlyphTable::parse(std::string_view text, const std::
   const auto nodes = doc->root().childNodes();
   std::map<std::string, std::size_t> seen; // character -> element number
   for (std::size_t i = 0; i < nodes.size(); ++i) {
-    const std::string where = file + ":" + std::to_string(nodes[i].line()) + ": child " + std::to_string(i + 1) +
-                              " of <" + std::string(doc->root().name()) + ">";
+    const std::string where = platform::pathForLog(file) + ":" + std::to_string(nodes[i].line()) + ": child " +
+                              std::to_string(i + 1) + " of <" + platform::escapedForLog(doc->root().name()) + ">";
     if (nodes[i].kind() != platform::XmlNodeKind::Element) {
       error = where + ": expected a glyph element, found " + platform::describe(nodes[i].kind());
       return nullptr;
     }
     const platform::XmlElement e = nodes[i].element();
-    const std::string element = where + " <" + std::string(e.name()) + ">";
+    const std::string element = where + " <" + platform::escapedForLog(e.name()) + ">";
     const std::size_t count = e.attributeCount();
     if (count < kFieldNames.size()) {
       error = element + ": expected at least 7 attributes (x, y, width, height, y offset, x advance, character), got " +
@@ -79,8 +80,8 @@ std::shared_ptr<GlyphTable> GlyphTable::parse(std::string_view text, const std::
     for (std::size_t k = 0; k < 6; ++k) {
       const platform::XmlAttribute a = e.attribute(k);
       if (!parseNumber(a.value, *numbers[k])) {
-        error = element + ": attribute " + std::to_string(k + 1) + " (" + kFieldNames[k] + ", \"" +
-                std::string(a.name) + "\") is not a number: \"" + std::string(a.value) + "\"";
+        error = element + ": attribute " + std::to_string(k + 1) + " (" + kFieldNames[k] + ", " +
+                platform::quotedForLog(a.name) + ") is not a number: " + platform::quotedForLog(a.value);
         return nullptr;
       }
     }
@@ -90,12 +91,12 @@ std::shared_ptr<GlyphTable> GlyphTable::parse(std::string_view text, const std::
     }
     const std::string_view c = e.attribute(6).value;
     if (c.empty() || utf8CharLength(c, 0) != c.size()) {
-      error = element + ": attribute 7 (character) must be one character, got \"" + std::string(c) + "\"";
+      error = element + ": attribute 7 (character) must be one character, got " + platform::quotedForLog(c);
       return nullptr;
     }
     g.character = std::string(c);
     if (const auto [it, fresh] = seen.emplace(g.character, i + 1); !fresh) {
-      error = element + ": character \"" + g.character + "\" already has a glyph (child " +
+      error = element + ": character " + platform::quotedForLog(g.character) + " already has a glyph (child " +
               std::to_string(it->second) + ")";
       return nullptr;
     }

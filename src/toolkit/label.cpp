@@ -10,8 +10,8 @@ void Label::setFont(const BitmapFont& font) { shopFont.emplace(font, &gameObject
 void Label::setText(std::string_view text, float kerning, float space, bool center) {
   if (!shopFont) {
     platform::Log::errorOnce("label-no-font:" + gameObject().path(),
-                             "label \"" + gameObject().path() + "\" has no font yet; text \"" + std::string(text) +
-                                 "\" not drawn");
+                             "label " + platform::quotedForLog(gameObject().path(), platform::kLogPathChars) +
+                                 " has no font yet; text " + platform::quotedForLog(text) + " not drawn");
     return;
   }
   shopFont->setText(text, kerning, space, "GUI", "GUI", center);

@@ -145,7 +145,8 @@ void ActionColorTo::begin() {
   if (!object) return;
   sprite = object->GetComponent<platform::SpriteRenderer>();
   if (!sprite) {
-    platform::Log::error("ActionColorTo: object \"", object->path(), "\" has no SpriteRenderer; colour left alone");
+    platform::Log::error("ActionColorTo: object ", platform::quotedForLog(object->path(), platform::kLogPathChars),
+                         " has no SpriteRenderer; colour left alone");
     return;
   }
   const platform::Color c = sprite->color;

@@ -21,7 +21,10 @@ std::string describe(const Options& o) {
     << (o.seed ? std::to_string(*o.seed) : "none") << " scene='" << o.scene << "' frames=" << o.frames
     << " input='" << o.inputFile << "' log='" << o.logFile << "' shot='" << o.screenshotFile << "'@"
     << o.screenshotFrame << " mute=" << o.mute << " audioLog='" << o.audioLogFile << "' world=" << o.world
-    << " level=" << o.level << " animal=" << o.animal << " autoplay=" << o.autoplay;
+    << " level=" << o.level << " animal=" << o.animal << " autoplay=" << o.autoplay << " idleBot=" << o.idleBot << " skills=";
+  if (o.skills) s << (*o.skills)[0] << "," << (*o.skills)[1] << "," << (*o.skills)[2];
+  else s << "none";
+  s << " assets='" << o.assetsDir << "'";
   return s.str();
 }
 
@@ -72,6 +75,13 @@ TEST(Options, GoodArgumentListsGiveTheseOptions) {
       {{"--frames", "10", "--screenshot", "a.png"}, [](Options& o) { o.frames = 10, o.screenshotFile = "a.png"; }},
       {{"--screenshot", "shot@3.png@12"}, [](Options& o) { o.screenshotFile = "shot@3.png", o.screenshotFrame = 12; }},
       {{"--mute", "--audio-log", "sound.log"}, [](Options& o) { o.mute = true, o.audioLogFile = "sound.log"; }},
+      {{"--skills", "0,6,7"}, [](Options& o) { o.skills = {{0, 6, 7}}, o.scene = "GameScene"; }},
+      {{"--skills", "Fire,-1,speedup"}, [](Options& o) { o.skills = {{0, -1, 7}}, o.scene = "GameScene"; }},
+      {{"--skills", "swap"}, [](Options& o) { o.skills = {{5, -1, -1}}, o.scene = "GameScene"; }},
+      {{"--skills", "-1,-1,-1"}, [](Options& o) { o.skills = {{-1, -1, -1}}, o.scene = "GameScene"; }},
+      {{"--assets", "mods"}, [](Options& o) { o.assetsDir = "mods"; }},
+      {{"--bot", "idle"}, [](Options& o) { o.autoplay = true, o.idleBot = true, o.scene = "GameScene"; }},
+      {{"--bot", "good"}, [](Options& o) { o.autoplay = true, o.scene = "GameScene"; }},
   };
   for (const Case& c : cases) {
     Options want;
@@ -136,6 +146,15 @@ TEST(Options, BadArgumentListsGiveOneClearLine) {
       {{"--level", "15"}, "--level"},
       {{"--animal", "-1"}, "--animal"},
       {{"--screenshot", "a.png"}, "needs --frames"},
+      {{"--skills", "8"}, "--skills takes up to three"},
+      {{"--skills", "-2"}, "--skills"},
+      {{"--skills", "0,1,2,3"}, "--skills"},
+      {{"--skills", "0,,1"}, "--skills"},
+      {{"--skills", "0,"}, "--skills"},
+      {{"--skills", "laser"}, "--skills"},
+      {{"--skills", ""}, "--skills"},
+      {{"--assets", ""}, "--assets needs a folder"},
+      {{"--bot", "lazy"}, "--bot takes good or idle"},
       {{"--frames", "5", "--screenshot", "a.png@5"}, "past --frames"},
   };
   for (const Case& c : cases) {

@@ -313,6 +313,46 @@ TEST_F(CommandLineTest, WritableOutputsAreKeptAndTheProbeLeavesNoFile) {
   EXPECT_FALSE(fs::exists(dir / "shot.png"));
 }
 
+// A race whose own content is broken never starts: a map with no finish would never end, a
+// rival table that does not parse would race the player alone, a coin that cannot be made would
+// pay nothing. Each is a load failure that names what is wrong.
+TEST_F(CommandLineTest, RaceWithBrokenContentExitsOneAndNamesIt) {
+  struct Case {
+    const char* name;
+    std::string file;    // under the overlay folder
+    std::string content; // written there; empty: the built map without its finish
+    std::vector<std::string> expected;
+  };
+  std::string noFinish = readFile(fs::path(CD_SOURCE_ASSET_DIR) / "Maps" / "jungle1.tmx");
+  const auto from = noFinish.find("<objectgroup id=\"6\" name=\"FinishObject\"");
+  ASSERT_NE(from, std::string::npos) << "jungle1 has no finish group to take out";
+  noFinish.erase(from, noFinish.find("</objectgroup>", from) + 14 - from);
+  const Case cases[] = {
+      {"no_finish", "Maps/jungle1.tmx", noFinish, {"Maps/jungle1: no finish", "cannot be raced"}},
+      {"rivals", "Levels/WorldMap1.xml", "<WorldMap>\n<Level id=\"0\"><Animal", {"no rivals for this race", "WorldMap1.xml:2:"}},
+      {"coin", "Coin.prefab.json", R"({ "objects": [ { "name": "Coin", "components": [ { "type": "NoSuchThing" } ] } ] })",
+       {"unknown component type \"NoSuchThing\"", "\"Coin\" cannot be made"}},
+  };
+  for (const Case& c : cases) {
+    const fs::path overlay = dir / c.name;
+    fs::create_directories((overlay / c.file).parent_path());
+    std::ofstream(overlay / c.file) << c.content;
+    RunResult r = runGame("--headless --autoplay --frames 600 --world 0 --level 0 --data-dir " + data() +
+                              " --assets " + overlay.string(),
+                          dir, "", 60);
+    EXPECT_EQ(r.exitCode, 1) << c.name << "\n" << r.err;
+    EXPECT_EQ(r.out.find("race finished"), std::string::npos) << c.name << ": " << r.out;
+    for (const std::string& fragment : c.expected) EXPECT_NE(r.err.find(fragment), std::string::npos) << c.name << ": " << r.err;
+  }
+  RunResult unchanged = runGame("--headless --autoplay --world 0 --level 0 --data-dir " + data() + " --assets " +
+                                    (dir / "empty").string(),
+                                dir, "", 60);
+  EXPECT_EQ(unchanged.exitCode, 2) << "a missing asset folder is a bad option: " << unchanged.err;
+  fs::create_directories(dir / "empty");
+  unchanged = runGame("--headless --autoplay --world 0 --level 0 --data-dir " + data() + " --assets " + (dir / "empty").string(), dir, "", 120);
+  EXPECT_EQ(unchanged.exitCode, 0) << "an empty overlay leaves the built assets: " << unchanged.err;
+}
+
 TEST_F(CommandLineTest, UnknownSceneExitsNonZero) {
   RunResult r = runGame("--headless --frames 5 --scene NoSuchScene --data-dir " + data(), dir);
   EXPECT_NE(r.exitCode, 0);

@@ -169,17 +169,21 @@ TEST_F(SkillRaceTest, ThePlayersPickUpFliesOffGivesAChargeAndFiveScore) {
     start({.loadout = c.loadout});
     race();
     const int score = screen->m_score;
-    const std::size_t before = screen->scoreLayer->childCount();
+    auto icons = [&] {
+      std::vector<GameObject*> out;
+      for (std::size_t i = 0; i < screen->scoreLayer->childCount(); ++i)
+        if (GameObject& o = screen->scoreLayer->child(i); o.name() == "SkilRand" && !o.isDestroyed()) out.push_back(&o);
+      return out;
+    };
     screen->eatSkillRandom(DONGBANG, {2, -1, 0}, 0);
     EXPECT_EQ(screen->m_score, score + (c.charged ? 5 : 0));
-    ASSERT_EQ(screen->scoreLayer->childCount(), before + (c.charged ? 1 : 0));
+    ASSERT_EQ(icons().size(), c.charged ? 1u : 0u);
     if (!c.charged) {
       EXPECT_EQ(bar->skillNumber, 0);
       continue;
     }
     EXPECT_EQ(labelText(0), "1");
-    GameObject& icon = screen->scoreLayer->child(before);
-    EXPECT_EQ(icon.name(), "SkilRand");
+    GameObject& icon = *icons()[0];
     EXPECT_EQ(icon.layer(), layer("Map"));
     EXPECT_EQ(pictureOf(&icon), "Textures/skills/skill_1");
     EXPECT_EQ(icon.GetComponent<SpriteRenderer>()->sortingLayerName, "MapObject");

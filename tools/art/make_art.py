@@ -3,7 +3,8 @@
 
     python3 tools/art/make_art.py            # everything
     python3 tools/art/make_art.py jungle     # one world (jungle, southpole, desert, volcano),
-                                             # or "items", or "ui"
+                                             # or "items", "ui", "skills", "bullets", "effects",
+                                             # "hud"
 
 The SVGs it writes are the sources the build rasterises (cmake/art.cmake); edit this script and
 run it again rather than editing its output by hand.
@@ -19,6 +20,10 @@ import desert  # noqa: E402
 import volcano  # noqa: E402
 import items  # noqa: E402
 import ui  # noqa: E402
+import skills  # noqa: E402
+import bullets  # noqa: E402
+import effects  # noqa: E402
+import hud  # noqa: E402
 
 ROOT = Path(__file__).resolve().parents[2]
 TEXTURES = ROOT / "art" / "Textures"
@@ -41,25 +46,37 @@ def world(name):
     return len(written)
 
 
-def write_all(folder, pictures):
-    for stem, doc in pictures.items():
-        doc.write(folder / f"{stem}.svg")
-    return len(pictures)
+# Groups written into one folder each, and groups that spread over several (folder: pictures).
+FOLDERS = {"items": (items, "items"), "skills": (skills, "skills"), "bullets": (bullets, "bullets"),
+           "effects": (effects, "effects")}
+SPREAD = {"ui": ui, "hud": hud}
+
+
+def group_files(name):
+    """A non-world group's pictures by their path under art/Textures ("skills/skill_0.svg")."""
+    if name in FOLDERS:
+        mod, folder = FOLDERS[name]
+        by_folder = {folder: mod.pictures()}
+    else:
+        by_folder = SPREAD[name].pictures()
+    return {(f"{folder}/" if folder else "") + f"{stem}.svg": doc for folder, pictures in by_folder.items()
+            for stem, doc in pictures.items()}
 
 
 def main(args):
-    names = args or list(WORLDS) + ["items", "ui"]
+    names = args or list(WORLDS) + list(FOLDERS) + list(SPREAD)
     count = 0
     for name in names:
         if name in WORLDS:
             count += world(name)
-        elif name == "items":
-            count += write_all(TEXTURES / "items", items.pictures())
-        elif name == "ui":
-            for folder, pictures in ui.pictures().items():
-                count += write_all(TEXTURES / folder, pictures)
+        elif name in FOLDERS or name in SPREAD:
+            files = group_files(name)
+            for rel, doc in files.items():
+                doc.write(TEXTURES / rel)
+            count += len(files)
         else:
-            raise SystemExit(f"make_art.py: unknown group '{name}' (worlds: {', '.join(WORLDS)}; items; ui)")
+            groups = ", ".join(list(FOLDERS) + list(SPREAD))
+            raise SystemExit(f"make_art.py: unknown group '{name}' (worlds: {', '.join(WORLDS)}; {groups})")
     print(f"make_art.py: wrote {count} pictures")
 
 

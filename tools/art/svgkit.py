@@ -85,6 +85,19 @@ class Doc:
             f'<feComposite in2="SourceAlpha" operator="in" result="h"/>'
             f'<feMerge><feMergeNode in="SourceGraphic"/><feMergeNode in="h"/></feMerge></filter>'))
 
+    def grade(self, ident, width, height, saturation, brightness, lift=0.0):
+        """Drains colour (saturation 0 is grey) and scales brightness, then lifts the darks by
+        `lift`: a picture that reads as switched off. The region is the whole picture, so no
+        outline near its edge is cut."""
+        k, b = _f(brightness), _f(lift)
+        return self.define(ident, (
+            f'<filter id="{ident}" filterUnits="userSpaceOnUse" x="0" y="0" width="{width}" height="{height}" '
+            f'color-interpolation-filters="sRGB">'
+            f'<feColorMatrix type="saturate" values="{_f(saturation)}"/>'
+            f'<feComponentTransfer><feFuncR type="linear" slope="{k}" intercept="{b}"/>'
+            f'<feFuncG type="linear" slope="{k}" intercept="{b}"/>'
+            f'<feFuncB type="linear" slope="{k}" intercept="{b}"/></feComponentTransfer></filter>'))
+
     def blur(self, ident, amount):
         return self.define(ident, f'<filter id="{ident}" x="-50%" y="-50%" width="200%" height="200%">'
                                   f'<feGaussianBlur stdDeviation="{n(amount)}"/></filter>')

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include "platform/core/log.h"
 #include "platform/render/render_system.h"
 
 #include "platform/core/time.h"
@@ -119,7 +120,7 @@ bool HeadlessDriver::renderFrame(std::string& error) {
 bool HeadlessDriver::saveScreenshot(const std::filesystem::path& file, std::string& error) {
   if (!renderFrame(error)) return false;
   if (IMG_SavePNG(canvas_->surface.get(), file.string().c_str()) != 0) {
-    error = "cannot write " + file.string() + ": " + IMG_GetError();
+    error = "cannot write " + pathForLog(file) + ": " + IMG_GetError();
     return false;
   }
   return true;

@@ -150,7 +150,7 @@ void saveWindowShot(SDL_Renderer* renderer, const std::string& file) {
   SDL_RenderSetLogicalSize(renderer, 0, 0);
   if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch) != 0 ||
       IMG_SavePNG(s, file.c_str()) != 0)
-    Log::error("cannot write the screenshot ", file, ": ", SDL_GetError());
+    Log::error("cannot write the screenshot ", pathForLog(file), ": ", SDL_GetError());
   SDL_RenderSetLogicalSize(renderer, lw, lh);
   SDL_FreeSurface(s);
 }

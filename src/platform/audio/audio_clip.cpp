@@ -16,17 +16,17 @@ bool readBytes(const std::filesystem::path& file, std::vector<std::uint8_t>& out
   std::error_code ec;
   const std::uintmax_t size = std::filesystem::file_size(file, ec);
   if (ec) {
-    error = file.string() + ": cannot read its size";
+    error = pathForLog(file) + ": cannot read its size";
     return false;
   }
   if (size > kMaxClipBytes) {
-    error = file.string() + ": " + std::to_string(size) + " bytes is too large for a sound";
+    error = pathForLog(file) + ": " + std::to_string(size) + " bytes is too large for a sound";
     return false;
   }
   std::ifstream in(file, std::ios::binary);
   out.resize(static_cast<std::size_t>(size));
   if (!in || !in.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(out.size()))) {
-    error = file.string() + ": cannot be read";
+    error = pathForLog(file) + ": cannot be read";
     return false;
   }
   return true;
@@ -47,7 +47,7 @@ std::shared_ptr<AudioClip> AudioClip::load(const std::filesystem::path& file, st
   const bool ogg = bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0;
   std::optional<AudioFormat> format = ogg ? parseOggVorbis(bytes, why) : parseWav(bytes, why);
   if (!format) {
-    error = file.string() + ": " + why;
+    error = pathForLog(file) + ": " + why;
     return nullptr;
   }
   auto clip = std::make_shared<AudioClip>();
@@ -75,7 +75,7 @@ bool FieldCodec<AudioClipPtr>::read(AudioClipPtr& out, const Json& v, FieldReadC
   }
   if (!v.is_string()) return ctx.reader.fail(ctx.at, std::string("expected a sound path, got ") + jsonTypeName(v));
   const std::string path = v.get<std::string>();
-  if (!Resources::isValidPath(path)) return ctx.reader.fail(ctx.at, "\"" + path + "\" is not a valid resource path");
+  if (!Resources::isValidPath(path)) return ctx.reader.fail(ctx.at, quotedForLog(path, kLogPathChars) + " is not a valid resource path");
   out = AudioClip::loadOrSilent(path);
   return true;
 }

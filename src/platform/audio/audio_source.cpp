@@ -17,7 +17,8 @@ CD_REGISTER_COMPONENT(AudioSource, "AudioSource",
 void AudioSource::Play() {
   if (!isActiveAndEnabled()) {
     // It would be stopped again at once by OnDisable's rule; say so instead of playing nothing.
-    Log::warning("AudioSource on \"", gameObject().path(), "\" cannot play while it is inactive or disabled");
+    Log::warning("AudioSource on ", quotedForLog(gameObject().path(), kLogPathChars),
+                 " cannot play while it is inactive or disabled");
     return;
   }
   if (!clip) return;

@@ -73,13 +73,13 @@ public:
     }
     int channel = freeChannel();
     if (channel < 0) {
-      Log::errorOnce("mixer:channels", "sound: all " + std::to_string(kChannels) + " channels hold looped sounds; \"" +
-                                           clip->name() + "\" is not played");
+      Log::errorOnce("mixer:channels", "sound: all " + std::to_string(kChannels) + " channels hold looped sounds; " +
+                                           quotedForLog(clip->name(), kLogPathChars) + " is not played");
       return;
     }
     Mix_Volume(channel, mixVolume(volume));
     if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
-      Log::errorOnce("mixer:play:" + clip->name(), "sound: cannot play \"" + clip->name() + "\": " + Mix_GetError());
+      Log::errorOnce("mixer:play:" + clip->name(), "sound: cannot play " + quotedForLog(clip->name(), kLogPathChars) + ": " + Mix_GetError());
       return;
     }
     channels_[static_cast<std::size_t>(channel)] = {id, loop};
@@ -181,7 +181,8 @@ private:
       ChunkPtr chunk(Mix_LoadWAV(key.c_str()));
       if (!chunk)
         Log::errorOnce("mixer:decode:" + key,
-                       "sound: cannot decode \"" + clip.name() + "\" (" + key + "): " + Mix_GetError());
+                       "sound: cannot decode " + quotedForLog(clip.name(), kLogPathChars) + " (" + pathForLog(key) +
+                           "): " + Mix_GetError());
       it = chunks_.emplace(key, std::move(chunk)).first; // a failure is kept too: one message, one try
     }
     return it->second.get();

@@ -10,6 +10,7 @@
 
 #include "platform/core/field_codec.h"
 #include "platform/core/game_object.h"
+#include "platform/core/log.h"
 
 namespace platform {
 
@@ -82,7 +83,7 @@ template <class T> bool detail::bindComponentRef(Ref<T>& out, GameObject& target
   T* found = target.GetComponent<T>();
   if (!found) {
     const char* name = registeredName(typeid(T));
-    why = std::string("object \"") + target.path() + "\" has no " + (*name ? name : "matching") + " component";
+    why = "object " + quotedForLog(target.path(), kLogPathChars) + " has no " + (*name ? name : "matching") + " component";
     return false;
   }
   out = Ref<T>(found);

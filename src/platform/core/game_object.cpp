@@ -25,7 +25,7 @@ Component* GameObject::attach(std::unique_ptr<Component> component) {
 Component* GameObject::AddComponent(std::string_view typeName) {
   const ComponentType* type = ComponentRegistry::instance().find(typeName);
   if (!type) {
-    Log::error("no component type named \"", typeName, "\"");
+    Log::error("no component type named ", quotedForLog(typeName));
     return nullptr;
   }
   return attach(type->create());
@@ -70,11 +70,11 @@ void GameObject::SetParent(GameObject* parent, bool keepWorld) {
   if (parent == parent_ || isDestroyed() || (parent && parent->isDestroyed())) return;
   for (GameObject* p = parent; p; p = p->parent_)
     if (p == this) {
-      Log::error("cannot make \"", name_, "\" a child of its own descendant \"", parent->name_, "\"");
+      Log::error("cannot make ", quotedForLog(name_), " a child of its own descendant ", quotedForLog(parent->name_));
       return;
     }
   if (!scene_ || (parent && !parent->scene_)) {
-    Log::error("SetParent needs both objects in a scene (\"", name_, "\")");
+    Log::error("SetParent needs both objects in a scene (", quotedForLog(name_), ")");
     return;
   }
   const Vector3 worldPos = transform_.position();

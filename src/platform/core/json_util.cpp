@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/core/log.h"
+
 namespace platform {
 
 namespace {
@@ -10,14 +12,38 @@ namespace {
 /// with its byte position instead of as an exception.
 struct PositionedDomParser : nlohmann::detail::json_sax_dom_parser<Json> {
   explicit PositionedDomParser(Json& out) : json_sax_dom_parser(out, /*allow_exceptions=*/false) {}
-  template <class Exception> bool parse_error(std::size_t position, const std::string&, const Exception& e) {
+  template <class Exception> bool parse_error(std::size_t position, const std::string& lastToken, const Exception& e) {
     byte = position;
     reason = e.what();
+    token = lastToken;
     return false;
   }
   std::size_t byte = 0;
   std::string reason;
+  std::string token; // the text read last, quoted in the reason
 };
+
+// A JSON path's keys come from the file. Each is escaped and cut on its own, so one long key
+// cannot hide the rest of the place, and a path as a whole stops after this many characters.
+constexpr std::size_t kMaxShownPath = 300;
+constexpr std::size_t kMaxShownKey = 80;
+
+std::string shownPath(std::string_view at) {
+  if (at.empty()) return "/";
+  std::string out;
+  for (std::size_t start = 0;;) {
+    const std::size_t slash = at.find('/', start);
+    out += escapedForLog(at.substr(start, slash == std::string_view::npos ? slash : slash - start), kMaxShownKey);
+    if (slash == std::string_view::npos) break;
+    if (out.size() >= kMaxShownPath) {
+      out += "/...";
+      break;
+    }
+    out += '/';
+    start = slash + 1;
+  }
+  return out;
+}
 } // namespace
 
 bool parseJson(std::string_view text, const std::string& file, Json& out, std::string& error) {
@@ -37,8 +63,13 @@ bool parseJson(std::string_view text, const std::string& file, Json& out, std::s
     reason.erase(0, close + 2);
   if (auto colon = reason.find(": "); reason.starts_with("parse error") && colon != std::string::npos)
     reason.erase(0, colon + 2);
+  // The library quotes the token it stopped at whole (a string never closed, a number of
+  // thousands of digits) and leaves bytes past 0x7f as they are.
+  if (!dom.token.empty())
+    if (auto quoted = reason.find("'" + dom.token + "'"); quoted != std::string::npos)
+      reason.replace(quoted + 1, dom.token.size(), escapedForLog(dom.token, 40));
   out = Json();
-  error = file + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + reason;
+  error = pathForLog(file) + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + reason;
   return false;
 }
 
@@ -56,7 +87,7 @@ const char* jsonTypeName(const Json& v) {
 }
 
 bool JsonReader::fail(const std::string& at, const std::string& reason) {
-  if (error_->empty()) *error_ = file_ + ": " + (at.empty() ? "/" : at) + ": " + reason;
+  if (error_->empty()) *error_ = pathForLog(file_) + ": " + shownPath(at) + ": " + reason;
   return false;
 }
 
@@ -167,7 +198,7 @@ bool JsonReader::color(const Json& v, const std::string& at, Color& out) {
     const std::string s = v.get<std::string>();
     const bool shapeOk = (s.size() == 7 || s.size() == 9) && s[0] == '#' &&
                          s.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
-    if (!shapeOk) return fail(at, "expected a colour \"#rrggbb\" or \"#rrggbbaa\", got \"" + s + "\"");
+    if (!shapeOk) return fail(at, "expected a colour \"#rrggbb\" or \"#rrggbbaa\", got " + quotedForLog(s));
     auto byte = [&](std::size_t i) { return static_cast<float>(std::stoi(s.substr(i, 2), nullptr, 16)) / 255.0f; };
     out = {byte(1), byte(3), byte(5), s.size() == 9 ? byte(7) : 1.0f};
     return true;

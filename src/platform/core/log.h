@@ -45,9 +45,18 @@ private:
 };
 
 /// Outside text (a file's names, a command line's values) made safe for a log line: control
-/// characters, quotes and backslashes escaped, cut to `maxChars` with "..." after it.
+/// characters (C1 and the invisible line and direction marks included), quotes and backslashes
+/// escaped, bytes that are not UTF-8 shown as \xNN, cut after at most `maxChars` bytes of the text
+/// at a character's end with "..." after it. Linear in the part kept; the result is at most
+/// 4 × maxChars + 3 bytes.
 std::string escapedForLog(std::string_view text, std::size_t maxChars = 80);
 /// escapedForLog in double quotes.
 std::string quotedForLog(std::string_view text, std::size_t maxChars = 80);
+
+/// How much of a path (a file's, an object's) a log line keeps: more than any real one needs, so
+/// only a hostile one is cut.
+inline constexpr std::size_t kLogPathChars = 256;
+/// A file path from outside for a log line: escapedForLog, cut only past kLogPathChars.
+std::string pathForLog(const std::filesystem::path& path);
 
 } // namespace platform

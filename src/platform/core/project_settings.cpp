@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/json_util.h"
+#include "platform/core/log.h"
 
 namespace platform {
 
@@ -82,7 +83,7 @@ std::optional<ProjectSettings> ProjectSettings::parse(std::string_view text, con
         else if (!r.strings(pair[side], where + "/" + std::to_string(side), names)) return std::nullopt;
         for (const auto& n : names) {
           auto index = s.layerIndex(n);
-          if (!index) return r.fail(where + "/" + std::to_string(side), "unknown layer \"" + n + "\""), std::nullopt;
+          if (!index) return r.fail(where + "/" + std::to_string(side), "unknown layer " + quotedForLog(n)), std::nullopt;
           sides[side].push_back(*index);
         }
       }
@@ -113,7 +114,7 @@ std::optional<ProjectSettings> loadProjectSettings(std::string& error) {
   }
   std::string text;
   if (!Resources::readText(*file, text)) {
-    error = "cannot read " + file->string();
+    error = "cannot read " + pathForLog(*file);
     return std::nullopt;
   }
   return ProjectSettings::parse(text, "ProjectSettings.json", error);

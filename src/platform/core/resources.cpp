@@ -67,7 +67,7 @@ void Resources::clearCache() { cache().clear(); }
 
 void Resources::reportFailure(std::string_view kind, std::string_view path, const std::string& reason) {
   Log::errorOnce(std::string(kind) + ":" + std::string(path),
-                 "cannot load " + std::string(kind) + " \"" + std::string(path) + "\": " + reason);
+                 "cannot load " + std::string(kind) + " " + quotedForLog(path, kLogPathChars) + ": " + reason);
 }
 
 bool Resources::readText(const std::filesystem::path& file, std::string& out, std::string* why) {
@@ -106,7 +106,7 @@ std::span<const std::string_view> TextAsset::extensions() {
 std::shared_ptr<TextAsset> TextAsset::load(const std::filesystem::path& file, std::string_view, std::string& error) {
   auto asset = std::make_shared<TextAsset>();
   if (!Resources::readText(file, asset->text)) {
-    error = "cannot read " + file.string();
+    error = "cannot read " + pathForLog(file);
     return nullptr;
   }
   asset->file = file.string();

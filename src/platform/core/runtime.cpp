@@ -230,7 +230,7 @@ void Runtime::freeBatch(const std::vector<Dying>& due) {
     if (ancestorGoes) continue; // freed with its ancestor
     if (!obj.scene_ && !obj.parent_) {
       obj.freePending_ = false;
-      Log::error("cannot free \"", obj.name_, "\": it is not in a scene");
+      Log::error("cannot free ", quotedForLog(obj.name_), ": it is not in a scene");
       continue;
     }
     lists.push_back(obj.parent_ ? &obj.parent_->children_ : &obj.scene_->roots_);
@@ -283,7 +283,7 @@ bool Runtime::loadSceneNow(const std::string& name) {
   }
   BuildResult built = buildSceneFile(*this, name);
   if (!built.ok()) {
-    Log::error("scene \"", name, "\" not loaded: ", built.error);
+    Log::error("scene ", quotedForLog(name), " not loaded: ", built.error);
     sceneLoadFailed_ = true;
     return false;
   }
@@ -310,7 +310,7 @@ bool Runtime::loadSceneNow(const std::string& name) {
 }
 
 void Runtime::failSceneLoad(std::string_view reason) {
-  Log::error("scene \"", active_->name(), "\" cannot run: ", reason);
+  Log::error("scene ", quotedForLog(active_->name()), " cannot run: ", reason);
   sceneLoadFailed_ = true;
 }
 

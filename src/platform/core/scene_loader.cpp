@@ -16,7 +16,7 @@ bool loadTree(ObjectTreeFile& out, const std::filesystem::path& file, std::strin
               std::string_view ext) {
   std::string text;
   if (!Resources::readText(file, text)) {
-    error = "cannot read " + file.string();
+    error = "cannot read " + pathForLog(file);
     return false;
   }
   out.resourcePath = std::string(path);
@@ -94,17 +94,17 @@ private:
     std::string path;
     if (!reader_.string(j["prefab"], at + "/prefab", path)) return nullptr;
     if (std::find(prefabStack_.begin(), prefabStack_.end(), path) != prefabStack_.end())
-      return reader_.fail(at + "/prefab", "prefab \"" + path + "\" contains itself"), nullptr;
+      return reader_.fail(at + "/prefab", "prefab " + quotedForLog(path, kLogPathChars) + " contains itself"), nullptr;
     auto prefab = Resources::Load<Prefab>(path);
     if (!prefab)
-      return reader_.fail(at + "/prefab", "cannot load prefab \"" + path + "\": " + prefabFailure(path)), nullptr;
+      return reader_.fail(at + "/prefab", "cannot load prefab " + quotedForLog(path, kLogPathChars) + ": " + prefabFailure(path)), nullptr;
 
     prefabStack_.push_back(path);
     std::vector<std::unique_ptr<GameObject>> built;
     TreeBuilder inner(runtime_, *prefab, prefabStack_, depth);
     const bool ok = inner.build(built);
     prefabStack_.pop_back();
-    if (!ok) return reader_.fail(at + "/prefab", "in prefab \"" + path + "\": " + inner.error), nullptr;
+    if (!ok) return reader_.fail(at + "/prefab", "in prefab " + quotedForLog(path, kLogPathChars) + ": " + inner.error), nullptr;
 
     std::unique_ptr<GameObject> obj = std::move(built.front());
     if (j.contains("name") && !readName(*obj, j["name"], at + "/name")) return nullptr;
@@ -131,7 +131,7 @@ private:
       std::string layer;
       if (!reader_.string(j["layer"], at + "/layer", layer)) return false;
       auto index = runtime_.settings().layerIndex(layer);
-      if (!index) return reader_.fail(at + "/layer", "unknown layer \"" + layer + "\"");
+      if (!index) return reader_.fail(at + "/layer", "unknown layer " + quotedForLog(layer));
       obj.setLayer(*index);
     }
     if (j.contains("transform") && !readTransform(obj, j["transform"], at + "/transform")) return false;
@@ -195,7 +195,7 @@ private:
       if (!c.contains("type")) return reader_.fail(where, "missing \"type\"");
       if (!reader_.string(c["type"], where + "/type", typeName)) return false;
       const ComponentType* type = ComponentRegistry::instance().find(typeName);
-      if (!type) return reader_.fail(where + "/type", "unknown component type \"" + typeName + "\"");
+      if (!type) return reader_.fail(where + "/type", "unknown component type " + quotedForLog(typeName));
       Component* component = obj.AddComponent(typeName);
       if (c.contains("enabled")) {
         bool enabled = true;
@@ -212,7 +212,7 @@ private:
     for (const auto& [key, value] : fields.items()) {
       const FieldInfo* field = type.field(key);
       const std::string where = at + "/" + key;
-      if (!field) return reader_.fail(where, "unknown field \"" + key + "\" of " + type.name);
+      if (!field) return reader_.fail(where, "unknown field " + quotedForLog(key) + " of " + type.name);
       // A field set again (a second override, or an override of a component the instance
       // added) is read into fresh storage: references deferred by the earlier read would dangle.
       const Component* owner = &component;
@@ -240,18 +240,18 @@ private:
         std::string path;
         if (!reader_.string(o["path"], where + "/path", path)) return false;
         if (!path.empty()) target = root.findChild(path);
-        if (!target) return reader_.fail(where + "/path", "the prefab has no object \"" + path + "\"");
+        if (!target) return reader_.fail(where + "/path", "the prefab has no object " + quotedForLog(path, kLogPathChars));
       }
       std::string typeName;
       if (!o.contains("component")) return reader_.fail(where, "missing \"component\"");
       if (!reader_.string(o["component"], where + "/component", typeName)) return false;
       const ComponentType* type = ComponentRegistry::instance().find(typeName);
-      if (!type) return reader_.fail(where + "/component", "unknown component type \"" + typeName + "\"");
+      if (!type) return reader_.fail(where + "/component", "unknown component type " + quotedForLog(typeName));
       Component* component = nullptr;
       for (std::size_t k = 0; k < target->componentCount() && !component; ++k)
         if (std::type_index(typeid(target->componentAt(k))) == type->type) component = &target->componentAt(k);
       if (!component)
-        return reader_.fail(where + "/component", "\"" + target->name() + "\" has no " + typeName + " component");
+        return reader_.fail(where + "/component", quotedForLog(target->name()) + " has no " + typeName + " component");
       if (!o.contains("fields")) return reader_.fail(where, "missing \"fields\"");
       if (!readFields(*component, *type, o["fields"], where + "/fields")) return false;
     }
@@ -261,7 +261,7 @@ private:
   bool resolve() {
     for (auto& p : pending_) {
       GameObject* target = findInScope(p.path);
-      if (!target) return reader_.fail(p.at, "no object at path \"" + p.path + "\" in this file");
+      if (!target) return reader_.fail(p.at, "no object at path " + quotedForLog(p.path, kLogPathChars) + " in this file");
       std::string why;
       if (!p.bind(*target, why)) return reader_.fail(p.at, why);
     }
@@ -323,7 +323,7 @@ std::shared_ptr<Prefab> Prefab::load(const std::filesystem::path& file, std::str
   if (!loadTree(*p, file, path, error, ".prefab.json")) return nullptr;
   const Json* objects = p->doc.is_object() && p->doc.contains("objects") ? &p->doc["objects"] : nullptr;
   if (!objects || !objects->is_array() || objects->size() != 1) {
-    error = p->file + ": /objects: a prefab holds exactly one root object";
+    error = pathForLog(p->file) + ": /objects: a prefab holds exactly one root object";
     return nullptr;
   }
   return p;
@@ -347,13 +347,13 @@ BuildResult buildObjectTree(Runtime& runtime, const ObjectTreeFile& file) {
   TreeBuilder builder(runtime, file, stack);
   if (!builder.build(result.roots)) {
     result.roots.clear();
-    result.error = builder.error.empty() ? file.file + ": build failed" : builder.error;
+    result.error = builder.error.empty() ? pathForLog(file.file) + ": build failed" : builder.error;
   }
   return result;
 }
 
 BuildResult buildSceneFile(Runtime& runtime, std::string_view sceneName) {
-  if (!validSceneName(sceneName)) return {{}, "\"" + std::string(sceneName) + "\" is not a scene name"};
+  if (!validSceneName(sceneName)) return {{}, quotedForLog(sceneName) + " is not a scene name"};
   const std::string path = "Scenes/" + std::string(sceneName);
   // Scenes are read afresh on each load so that an edited file shows on the next load.
   std::string error;
@@ -367,12 +367,12 @@ BuildResult buildSceneFile(Runtime& runtime, std::string_view sceneName) {
 GameObject* Instantiate(const Prefab& prefab, GameObject* parent) {
   Runtime* rt = Runtime::current();
   if (!rt) {
-    Log::error("cannot instantiate \"", prefab.resourcePath, "\": the runtime is not running");
+    Log::error("cannot instantiate ", quotedForLog(prefab.resourcePath, kLogPathChars), ": the runtime is not running");
     return nullptr;
   }
   BuildResult built = buildObjectTree(*rt, prefab);
   if (!built.ok()) {
-    Log::error("cannot instantiate \"", prefab.resourcePath, "\": ", built.error);
+    Log::error("cannot instantiate ", quotedForLog(prefab.resourcePath, kLogPathChars), ": ", built.error);
     return nullptr;
   }
   return rt->adopt(std::move(built.roots.front()), parent);

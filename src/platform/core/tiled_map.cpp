@@ -7,6 +7,7 @@
 #include <set>
 #include <system_error>
 
+#include "platform/core/log.h"
 #include "platform/core/resources.h"
 #include "platform/core/xml_document.h"
 
@@ -24,7 +25,7 @@ constexpr long long kMaxMapPixels = 10000000;
 // Tiled keeps a tile's flips in the top bits of its global id.
 constexpr std::uint32_t kGidFlipBits = 0xF0000000u;
 
-std::string inQuotes(std::string_view s) { return "\"" + std::string(s) + "\""; }
+std::string inQuotes(std::string_view s) { return quotedForLog(s); }
 
 bool parseDouble(std::string_view text, double& out) {
   if (text.empty()) return false;
@@ -54,7 +55,7 @@ public:
   Reader(const std::string& file, std::string& error) : file_(file), error_(error) {}
 
   bool fail(const XmlElement& at, const std::string& place, const std::string& reason) {
-    error_ = file_ + ":" + std::to_string(at.line()) + ": " + (place.empty() ? "" : place + ": ") + reason;
+    error_ = pathForLog(file_) + ":" + std::to_string(at.line()) + ": " + (place.empty() ? "" : place + ": ") + reason;
     return false;
   }
 
@@ -65,7 +66,7 @@ public:
     if (!parseDouble(*v, out))
       return fail(e, place, "attribute " + inQuotes(attr) + ": expected a number, got " + inQuotes(*v));
     if (out < lo || out > hi)
-      return fail(e, place, "attribute " + inQuotes(attr) + ": " + std::string(*v) + " is outside " + bound(lo) +
+      return fail(e, place, "attribute " + inQuotes(attr) + ": " + escapedForLog(*v) + " is outside " + bound(lo) +
                                 " .. " + bound(hi));
     return true;
   }
@@ -77,7 +78,7 @@ public:
     if (!parseInt(*v, out))
       return fail(e, place, "attribute " + inQuotes(attr) + ": expected a whole number, got " + inQuotes(*v));
     if (out < lo || out > hi)
-      return fail(e, place, "attribute " + inQuotes(attr) + ": " + std::string(*v) + " is outside " +
+      return fail(e, place, "attribute " + inQuotes(attr) + ": " + escapedForLog(*v) + " is outside " +
                                 std::to_string(lo) + " .. " + std::to_string(hi));
     return true;
   }
@@ -273,16 +274,16 @@ std::shared_ptr<TiledMap> TiledMap::load(const std::filesystem::path& file, std:
   std::error_code ec;
   const auto size = std::filesystem::file_size(file, ec);
   if (ec) {
-    error = "cannot read " + file.string() + ": " + ec.message();
+    error = "cannot read " + pathForLog(file) + ": " + ec.message();
     return nullptr;
   }
   if (size > kMaxFileBytes) {
-    error = file.string() + ": " + std::to_string(size) + " bytes is too large for a level map";
+    error = pathForLog(file) + ": " + std::to_string(size) + " bytes is too large for a level map";
     return nullptr;
   }
   std::string text;
   if (!Resources::readText(file, text)) {
-    error = "cannot read " + file.string();
+    error = "cannot read " + pathForLog(file);
     return nullptr;
   }
   auto map = parse(text, file.string(), error);
@@ -292,7 +293,7 @@ std::shared_ptr<TiledMap> TiledMap::load(const std::filesystem::path& file, std:
 
 std::shared_ptr<TiledMap> TiledMap::parse(std::string_view text, std::string file, std::string& error) {
   if (text.size() > kMaxFileBytes) {
-    error = file + ": " + std::to_string(text.size()) + " bytes is too large for a level map";
+    error = pathForLog(file) + ": " + std::to_string(text.size()) + " bytes is too large for a level map";
     return nullptr;
   }
   auto doc = XmlDocument::parse(text, file, error);
@@ -302,7 +303,7 @@ std::shared_ptr<TiledMap> TiledMap::parse(std::string_view text, std::string fil
   Reader r(map->file, error);
   const XmlElement root = doc->root();
   if (root.name() != "map") {
-    r.fail(root, "", "the root element is <" + std::string(root.name()) + ">, not <map>");
+    r.fail(root, "", "the root element is <" + escapedForLog(root.name()) + ">, not <map>");
     return nullptr;
   }
   const std::string place = "map";

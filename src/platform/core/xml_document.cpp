@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "platform/core/log.h"
+
 namespace platform {
 
 struct XmlDocument::Impl {
@@ -37,7 +39,7 @@ std::unique_ptr<XmlDocument> XmlDocument::parse(std::string_view text, std::stri
   auto at = [&](std::ptrdiff_t offset) {
     const int line = doc->lineAt(offset);
     const auto column = offset - static_cast<std::ptrdiff_t>(doc->lineStarts_[static_cast<std::size_t>(line - 1)]) + 1;
-    return doc->file_ + ":" + std::to_string(line) + ":" + std::to_string(column) + ": ";
+    return pathForLog(doc->file_) + ":" + std::to_string(line) + ":" + std::to_string(column) + ": ";
   };
   if (!result) {
     std::string reason = result.description();
@@ -48,7 +50,7 @@ std::unique_ptr<XmlDocument> XmlDocument::parse(std::string_view text, std::stri
   int roots = 0;
   for (pugi::xml_node n : doc->impl_->doc.children()) {
     if (n.type() == pugi::node_element && ++roots == 2) {
-      error = at(n.offset_debug()) + "a second root element <" + n.name() + ">";
+      error = at(n.offset_debug()) + "a second root element <" + escapedForLog(n.name()) + ">";
       return nullptr;
     }
   }

@@ -6,6 +6,8 @@
 #include <limits>
 #include <sstream>
 
+#include "platform/core/log.h"
+
 namespace platform {
 namespace {
 
@@ -65,7 +67,7 @@ std::optional<InputTimeline> InputTimeline::parse(std::string_view text, const s
   std::istringstream in{std::string(text)};
   std::string line;
   auto fail = [&](const std::string& reason) {
-    error = source + ":" + std::to_string(lineNo) + ": " + reason;
+    error = pathForLog(source) + ":" + std::to_string(lineNo) + ": " + reason;
     return std::nullopt;
   };
   while (std::getline(in, line)) {
@@ -77,20 +79,20 @@ std::optional<InputTimeline> InputTimeline::parse(std::string_view text, const s
     if (w.empty()) continue;
 
     TimelineEvent e;
-    if (!parseInt(w[0], e.frame) || e.frame < 0) return fail("\"" + w[0] + "\" is not a frame number");
-    if (e.frame < lastFrame) return fail("frame " + w[0] + " comes before frame " + std::to_string(lastFrame));
+    if (!parseInt(w[0], e.frame) || e.frame < 0) return fail(quotedForLog(w[0]) + " is not a frame number");
+    if (e.frame < lastFrame) return fail("frame " + escapedForLog(w[0]) + " comes before frame " + std::to_string(lastFrame));
     if (e.frame > lastFrame) flushNextFrame();
     lastFrame = e.frame;
     if (w.size() < 2) return fail("missing the event after the frame number");
     const std::string& verb = w[1];
     // "tap" and "key" also write the next frame.
     if ((verb == "tap" || verb == "key") && e.frame == std::numeric_limits<int>::max())
-      return fail("frame " + w[0] + " has no next frame for the " + (verb == "tap" ? "release" : "key up"));
+      return fail("frame " + escapedForLog(w[0]) + " has no next frame for the " + (verb == "tap" ? "release" : "key up"));
 
     if (verb == "press" || verb == "move" || verb == "release" || verb == "tap") {
       if (w.size() != 4) return fail(verb + " takes an x and a y");
       if (!parseFloat(w[2], e.position.x) || !parseFloat(w[3], e.position.y))
-        return fail("\"" + w[2] + " " + w[3] + "\" is not a position");
+        return fail(quotedForLog(w[2] + " " + w[3]) + " is not a position");
       e.kind = verb == "press" || verb == "tap" ? TimelineEvent::Kind::Press
                : verb == "move"                 ? TimelineEvent::Kind::Move
                                                 : TimelineEvent::Kind::Release;
@@ -103,7 +105,7 @@ std::optional<InputTimeline> InputTimeline::parse(std::string_view text, const s
     } else if (verb == "key" || verb == "keydown" || verb == "keyup") {
       if (w.size() != 3) return fail(verb + " takes one key name");
       auto key = parseKey(w[2]);
-      if (!key) return fail("unknown key \"" + w[2] + "\" (escape, backspace, space)");
+      if (!key) return fail("unknown key " + quotedForLog(w[2]) + " (escape, backspace, space)");
       e.key = *key;
       e.kind = verb == "keyup" ? TimelineEvent::Kind::KeyUp : TimelineEvent::Kind::KeyDown;
       timeline.events_.push_back(e);
@@ -117,7 +119,7 @@ std::optional<InputTimeline> InputTimeline::parse(std::string_view text, const s
       e.kind = w[2] == "lost" ? TimelineEvent::Kind::FocusLost : TimelineEvent::Kind::FocusGained;
       timeline.events_.push_back(e);
     } else {
-      return fail("unknown event \"" + verb + "\"");
+      return fail("unknown event " + quotedForLog(verb));
     }
   }
   flushNextFrame();

@@ -25,7 +25,7 @@ fs::path fromUtf8(const char* text) {
 
 std::string shown(const fs::path& path) {
   const std::u8string text = path.u8string();
-  return "\"" + std::string(text.begin(), text.end()) + "\"";
+  return quotedForLog(std::string(text.begin(), text.end()), kLogPathChars);
 }
 
 fs::path withSuffix(const fs::path& file, const char* suffix) {

@@ -59,7 +59,7 @@ std::string utf8(const fs::path& path) {
   return {reinterpret_cast<const char*>(text.data()), text.size()};
 }
 
-std::string shown(const fs::path& path) { return "\"" + utf8(path) + "\""; }
+std::string shown(const fs::path& path) { return quotedForLog(utf8(path), kLogPathChars); }
 
 enum class Problem { Corrupt, InUse, Unavailable };
 

@@ -56,7 +56,7 @@ bool FieldCodec<std::vector<AnimatorState>>::read(std::vector<AnimatorState>& ou
     FieldReadContext item = ctx.nested("/" + std::to_string(i));
     if (!FieldCodec<AnimatorState>::read(out[i], v[i], item)) return false;
     if (!seen.insert(out[i].name).second)
-      return ctx.reader.fail(item.at + "/name", "state \"" + out[i].name + "\" is already defined");
+      return ctx.reader.fail(item.at + "/name", "state " + quotedForLog(out[i].name) + " is already defined");
   }
   return true;
 }
@@ -71,7 +71,7 @@ void Animator::Play(const std::string& stateName) {
   const AnimatorState* state = find(stateName);
   if (!state) {
     Log::errorOnce("Animator:" + gameObject().path() + ":" + stateName,
-                   "Animator on \"" + gameObject().path() + "\" has no state \"" + stateName + "\"");
+                   "Animator on " + quotedForLog(gameObject().path(), kLogPathChars) + " has no state " + quotedForLog(stateName));
     return;
   }
   if (stateName == current_) return;
@@ -86,8 +86,8 @@ void Animator::Start() {
   if (!current_.empty() || states.empty()) return;
   if (!initialState.empty() && !find(initialState))
     Log::errorOnce("Animator:" + gameObject().path() + ":" + initialState,
-                   "Animator on \"" + gameObject().path() + "\" has no state \"" + initialState +
-                       "\"; it starts with \"" + states.front().name + "\"");
+                   "Animator on " + quotedForLog(gameObject().path(), kLogPathChars) + " has no state " +
+                       quotedForLog(initialState) + "; it starts with " + quotedForLog(states.front().name));
   Play(find(initialState) ? initialState : states.front().name);
 }
 
@@ -115,7 +115,7 @@ void Animator::show(const AnimatorState& state) {
   auto* renderer = GetComponent<SpriteRenderer>();
   if (!renderer) {
     Log::errorOnce("Animator.renderer:" + gameObject().path(),
-                   "Animator on \"" + gameObject().path() + "\" has no SpriteRenderer to show its frames on");
+                   "Animator on " + quotedForLog(gameObject().path(), kLogPathChars) + " has no SpriteRenderer to show its frames on");
     return;
   }
   renderer->sprite = state.frames[static_cast<std::size_t>(index)];

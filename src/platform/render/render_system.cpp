@@ -331,7 +331,7 @@ SDL_Texture* RenderSystem::upload(Slot& slot) {
   if (!surface) {
     slot.failed = true;
     Log::errorOnce("texture-decode:" + texture.name(),
-                   slot.decodeError.empty() ? texture.name() + ": no pixels" : slot.decodeError);
+                   slot.decodeError.empty() ? pathForLog(texture.name()) + ": no pixels" : slot.decodeError);
     return nullptr;
   }
   slot.opaque = owned && slot.decodedOpaque;
@@ -339,7 +339,7 @@ SDL_Texture* RenderSystem::upload(Slot& slot) {
   SDL_FreeSurface(owned); // the renderer has its copy; the pixels are not kept twice
   if (!slot.texture) {
     slot.failed = true;
-    Log::errorOnce("gpu-texture:" + texture.name(), "cannot upload " + texture.name() + ": " + SDL_GetError());
+    Log::errorOnce("gpu-texture:" + texture.name(), "cannot upload " + pathForLog(texture.name()) + ": " + SDL_GetError());
     return nullptr;
   }
   ++gpu_->uploads;

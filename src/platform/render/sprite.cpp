@@ -59,7 +59,7 @@ bool FieldCodec<SpritePtr>::read(SpritePtr& out, const Json& v, FieldReadContext
   } else {
     return ctx.reader.fail(ctx.at, std::string("expected a sprite path, got ") + jsonTypeName(v));
   }
-  if (!Resources::isValidPath(path)) return ctx.reader.fail(ctx.at, "\"" + path + "\" is not a valid resource path");
+  if (!Resources::isValidPath(path)) return ctx.reader.fail(ctx.at, quotedForLog(path, kLogPathChars) + " is not a valid resource path");
   SpritePtr sprite = Sprite::loadOrPlaceholder(path);
   if (customPivot) {
     auto copy = std::make_shared<Sprite>(*sprite);

@@ -13,30 +13,56 @@
 namespace platform {
 namespace {
 
+std::uint32_t be32(std::span<const std::uint8_t> b, std::size_t at) {
+  return (std::uint32_t(b[at]) << 24) | (std::uint32_t(b[at + 1]) << 16) | (std::uint32_t(b[at + 2]) << 8) |
+         std::uint32_t(b[at + 3]);
+}
+
+/// Bytes for a message, with anything unprintable as '?'.
+std::string printable(std::span<const std::uint8_t> b, std::size_t at, std::size_t n) {
+  std::string out;
+  for (std::size_t i = at; i < at + n && i < b.size(); ++i) out += (b[i] >= 32 && b[i] < 127) ? static_cast<char>(b[i]) : '?';
+  return out;
+}
+
+std::optional<PngHeader> fail(std::string& error, std::size_t at, const std::string& what) {
+  error = "byte " + std::to_string(at) + ": " + what;
+  return std::nullopt;
+}
+
+/// Whether a colour type allows a bit depth (each colour type has its own set).
+bool depthFits(int colourType, int depth) {
+  switch (colourType) {
+  case 0: return depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16;
+  case 3: return depth == 1 || depth == 2 || depth == 4 || depth == 8;
+  case 2:
+  case 4:
+  case 6: return depth == 8 || depth == 16;
+  default: return false;
+  }
+}
+
 /// Width and height from a PNG's header, without decoding it.
 bool readPngSize(const std::filesystem::path& file, int& w, int& h, std::string& error) {
   std::ifstream in(file, std::ios::binary);
-  unsigned char head[24] = {};
-  if (!in.read(reinterpret_cast<char*>(head), sizeof head)) {
-    error = file.string() + ": too short for a PNG";
+  if (!in) {
+    error = file.string() + ": cannot be opened";
     return false;
   }
-  static constexpr unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-  if (std::memcmp(head, signature, 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0) {
-    error = file.string() + ": not a PNG file";
+  std::array<std::uint8_t, kPngHeaderBytes> head{};
+  in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
+  if (in.bad()) {
+    error = file.string() + ": read failed";
     return false;
   }
-  auto be32 = [&](int at) {
-    return (std::uint32_t(head[at]) << 24) | (std::uint32_t(head[at + 1]) << 16) | (std::uint32_t(head[at + 2]) << 8) |
-           std::uint32_t(head[at + 3]);
-  };
-  const std::uint32_t pw = be32(16), ph = be32(20);
-  if (pw == 0 || ph == 0 || pw > 16384 || ph > 16384) {
-    error = file.string() + ": image size " + std::to_string(pw) + "x" + std::to_string(ph) + " is out of range";
+  std::string why;
+  const auto header = parsePngHeader(std::span(head.data(), static_cast<std::size_t>(in.gcount())), why);
+  if (!header) {
+    error = file.string() + ": " + why;
     return false;
   }
-  w = static_cast<int>(pw);
-  h = static_cast<int>(ph);
+  w = header->width;
+  h = header->height;
   return true;
 }
 
@@ -62,6 +88,46 @@ bool everyPixelSolid(const SDL_Surface* s) {
 }
 
 } // namespace
+
+std::optional<PngHeader> parsePngHeader(std::span<const std::uint8_t> b, std::string& error) {
+  static constexpr std::uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  for (std::size_t i = 0; i < sizeof signature && i < b.size(); ++i) {
+    if (b[i] == signature[i]) continue;
+    // The signature's line-end bytes are there to show a copy that changed them.
+    if (i >= 4) return fail(error, i, "the PNG signature is damaged (a copy in text mode changes these bytes)");
+    return fail(error, 0, "not a PNG file (starts with \"" + printable(b, 0, 4) + "\")");
+  }
+  if (b.size() < kPngHeaderBytes)
+    return fail(error, b.size(),
+                "the file ends after " + std::to_string(b.size()) + " bytes, inside the PNG header (" +
+                    std::to_string(kPngHeaderBytes) + " bytes)");
+  if (std::memcmp(b.data() + 12, "IHDR", 4) != 0)
+    return fail(error, 12, "the first chunk is \"" + printable(b, 12, 4) + "\", expected \"IHDR\"");
+  if (const std::uint32_t length = be32(b, 8); length != 13)
+    return fail(error, 8, "the IHDR chunk is " + std::to_string(length) + " bytes, expected 13");
+
+  PngHeader h;
+  const std::uint32_t w = be32(b, 16), hh = be32(b, 20);
+  if (w == 0 || hh == 0) return fail(error, w == 0 ? 16 : 20, "image size " + std::to_string(w) + " x " + std::to_string(hh) + " is empty");
+  if (w > kMaxTextureSide || hh > kMaxTextureSide)
+    return fail(error, w > kMaxTextureSide ? 16 : 20,
+                "image size " + std::to_string(w) + " x " + std::to_string(hh) + " is over the texture limit of " +
+                    std::to_string(kMaxTextureSide) + " pixels a side");
+  h.width = static_cast<int>(w);
+  h.height = static_cast<int>(hh);
+  h.bitDepth = b[24];
+  h.colourType = b[25];
+  if (h.colourType == 1 || h.colourType == 5 || h.colourType > 6)
+    return fail(error, 25, "colour type " + std::to_string(h.colourType) + " does not exist (0, 2, 3, 4 or 6)");
+  if (!depthFits(h.colourType, h.bitDepth))
+    return fail(error, 24, "bit depth " + std::to_string(h.bitDepth) + " is not allowed with colour type " +
+                               std::to_string(h.colourType));
+  if (b[26] != 0) return fail(error, 26, "compression method " + std::to_string(b[26]) + " is unknown (only 0)");
+  if (b[27] != 0) return fail(error, 27, "filter method " + std::to_string(b[27]) + " is unknown (only 0)");
+  if (b[28] > 1) return fail(error, 28, "interlace method " + std::to_string(b[28]) + " is unknown (0 or 1)");
+  h.interlaced = b[28] == 1;
+  return h;
+}
 
 void Texture::SurfaceDeleter::operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
 

@@ -1,7 +1,9 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -10,6 +12,27 @@
 struct SDL_Surface;
 
 namespace platform {
+
+/// Pictures wider or taller than this are refused at load: 4096 is the texture limit of many
+/// phone GPUs, and it bounds one decode to 4096 x 4096 RGBA, 64 MiB.
+inline constexpr int kMaxTextureSide = 4096;
+
+/// What the game reads of a PNG without decoding it: the signature and the IHDR chunk.
+struct PngHeader {
+  int width = 0;
+  int height = 0;
+  int bitDepth = 0;
+  int colourType = 0; // 0 grey, 2 RGB, 3 palette, 4 grey and alpha, 6 RGBA
+  bool interlaced = false;
+};
+
+/// Bytes parsePngHeader needs: the 8-byte signature, then IHDR's length, type and 13 data bytes.
+inline constexpr std::size_t kPngHeaderBytes = 29;
+
+/// Reads a PNG's header from the first bytes of the file (more are ignored). On failure returns
+/// nullopt and `error` says what is wrong and at which byte. Sides above kMaxTextureSide are
+/// refused.
+std::optional<PngHeader> parsePngHeader(std::span<const std::uint8_t> head, std::string& error);
 
 /// An image in logical pixels (100 per world unit). Files named "<path>@2x.png" hold twice as
 /// many pixels per logical pixel and draw crisp in large windows; "<path>.png" holds one.

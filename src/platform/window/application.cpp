@@ -16,13 +16,13 @@ void Application::Quit() {
 
 bool Application::OpenURL(const std::string& url) {
   if (!(url.starts_with("https://") || url.starts_with("http://"))) {
-    Log::error("not opening \"", url, "\": only http and https links are opened");
+    Log::error("not opening ", quotedForLog(url, kLogPathChars), ": only http and https links are opened");
     return false;
   }
   g_lastUrl = url;
   if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return true; // headless: recorded only
   if (SDL_OpenURL(url.c_str()) != 0) {
-    Log::error("cannot open ", url, ": ", SDL_GetError());
+    Log::error("cannot open ", escapedForLog(url, kLogPathChars), ": ", SDL_GetError());
     return false;
   }
   return true;

@@ -1,0 +1,241 @@
+#!/usr/bin/env python3
+"""Checks of the skill, bullet, effect and race-display pictures: every picture the race asks
+for is generated at its size, the committed SVGs are the generator's output, animations move,
+and (with rsvg-convert) nothing is cut off, a switched-off skill face has lost its colour and
+the bar fills are solid to their edges.
+
+  python3 -m unittest discover -s tools/art -p 'test_*.py'
+"""
+
+import os
+import re
+import shutil
+import struct
+import subprocess
+import tempfile
+import unittest
+import xml.etree.ElementTree as ET
+import zlib
+
+import make_art
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+TEXTURES = os.path.normpath(os.path.join(HERE, '..', '..', 'art', 'Textures'))
+GROUPS = ('skills', 'bullets', 'effects', 'hud')
+
+
+def planned():
+    """What the race loads, by path under art/Textures: (width, height)."""
+    out = {}
+
+    def frames(stem, count, size):
+        for f in range(count):
+            out['%s_%d.svg' % (stem, f)] = size
+
+    for i in range(8):
+        out['skills/skill_%d.svg' % i] = (80, 80)
+        out['skills/skill_%d_off.svg' % i] = (80, 80)
+    out['skills/count_board.svg'] = (36, 28)
+    for stem, size in (('fire', (50, 30)), ('ice', (50, 30)), ('meteor', (36, 36)), ('thunder', (60, 30)),
+                       ('bomb', (36, 40)), ('swap', (44, 30))):
+        frames('bullets/' + stem, 4, size)
+    for stem, count, size in (('shield', 4, (90, 90)), ('speedup', 4, (90, 60)), ('fire', 6, (70, 70)),
+                              ('ice', 4, (70, 70)), ('shock', 4, (70, 70)), ('dizzy', 4, (60, 30)),
+                              ('thunder', 4, (70, 70)), ('smoke', 6, (80, 80))):
+        frames('effects/' + stem, count, size)
+    out['revival/bar_frame.svg'] = (300, 36)
+    out['revival/bar_fill.svg'] = (280, 24)
+    frames('revival/icon', 5, (56, 56))
+    out['combo/bar_frame.svg'] = (200, 20)
+    out['combo/bar_fill.svg'] = (190, 12)
+    out['add5.svg'] = (60, 36)
+    out['add10.svg'] = (60, 36)
+    out['gold/fly_coin.svg'] = (24, 24)
+    return out
+
+
+def animations():
+    """Frame lists: stem -> [path, ...] for every numbered sequence of bullets and effects."""
+    seqs = {}
+    for rel in planned():
+        m = re.match(r'((bullets|effects)/\w+?)_(\d+)\.svg$', rel)
+        if m:
+            seqs.setdefault(m.group(1), []).append(rel)
+    return {k: sorted(v) for k, v in seqs.items()}
+
+
+_FILES = {}
+
+
+def generated():
+    if not _FILES:
+        for name in GROUPS:
+            _FILES.update({rel: doc.text() for rel, doc in make_art.group_files(name).items()})
+    return _FILES
+
+
+class GeneratedRaceArt(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.files = generated()
+
+    def test_every_planned_picture_is_generated_at_its_size(self):
+        for rel, want in sorted(planned().items()):
+            self.assertIn(rel, self.files, 'expected %s to be generated' % rel)
+            root = ET.fromstring(self.files[rel])
+            got = (root.get('width'), root.get('height'))
+            self.assertEqual(got, tuple(str(v) for v in want), '%s: expected size %s, got %s' % (rel, want, got))
+            self.assertEqual(root.get('viewBox'), '0 0 %d %d' % want, '%s: viewBox does not match its size' % rel)
+        extra = sorted(set(self.files) - set(planned()))
+        self.assertFalse(extra, 'generated but not planned (the race would not load them): %s' % extra)
+
+    def test_committed_art_is_the_generators_output(self):
+        stale = []
+        for rel, text in sorted(self.files.items()):
+            path = os.path.join(TEXTURES, rel)
+            if not os.path.exists(path):
+                stale.append(rel + ' (missing)')
+                continue
+            with open(path, encoding='utf-8') as fh:
+                if fh.read() != text:
+                    stale.append(rel)
+        for folder in ('skills', 'bullets', 'effects', 'revival', 'combo', 'gold'):
+            for name in sorted(os.listdir(os.path.join(TEXTURES, folder))):
+                rel = folder + '/' + name
+                if name.endswith('.svg') and rel not in self.files:
+                    stale.append(rel + ' (not made by the generator)')
+        self.assertFalse(stale, '%d file(s) in art/Textures differ from tools/art (run make_art.py), e.g. %s'
+                         % (len(stale), ', '.join(stale[:5])))
+
+    def test_documents_are_well_formed_with_resolvable_references(self):
+        for rel, text in self.files.items():
+            root = ET.fromstring(text)
+            ids = [e.get('id') for e in root.iter() if e.get('id')]
+            self.assertEqual(len(ids), len(set(ids)), '%s: duplicate ids' % rel)
+            for ref in re.findall(r'url\(#([^)]+)\)', text):
+                self.assertIn(ref, ids, '%s: url(#%s) points nowhere' % (rel, ref))
+            self.assertNotIn('<text', text, '%s: words and numbers are drawn, not typeset' % rel)
+
+    def test_every_frame_of_an_animation_differs(self):
+        for stem, rels in animations().items():
+            texts = [self.files[r] for r in rels]
+            self.assertEqual(len(set(texts)), len(texts), '%s: expected %d distinct frames' % (stem, len(texts)))
+
+    def test_each_skill_has_its_own_face_and_a_switched_off_one(self):
+        on = [self.files['skills/skill_%d.svg' % i] for i in range(8)]
+        off = [self.files['skills/skill_%d_off.svg' % i] for i in range(8)]
+        self.assertEqual(len(set(on)), 8, 'two skills share a face')
+        self.assertEqual(len(set(off)), 8, 'two switched-off skills share a face')
+        for i in range(8):
+            self.assertNotEqual(on[i], off[i], 'skill %d: the switched-off face is the same picture' % i)
+
+
+def png_rgba(data):
+    """Rows of (r, g, b, a) tuples of an 8-bit RGBA PNG, as rsvg-convert writes it."""
+    if data[:8] != b'\x89PNG\r\n\x1a\n':
+        raise ValueError('not a PNG')
+    pos, idat = 8, b''
+    w = h = 0
+    while pos < len(data):
+        ln = struct.unpack('>I', data[pos:pos + 4])[0]
+        kind, chunk = data[pos + 4:pos + 8], data[pos + 8:pos + 8 + ln]
+        pos += 12 + ln
+        if kind == b'IHDR':
+            w, h, depth, ctype, _, _, interlace = struct.unpack('>IIBBBBB', chunk)
+            if (depth, ctype, interlace) != (8, 6, 0):
+                raise ValueError('expected 8-bit RGBA, non-interlaced')
+        elif kind == b'IDAT':
+            idat += chunk
+        elif kind == b'IEND':
+            break
+    raw = zlib.decompress(idat)
+    stride = w * 4
+    prev = bytearray(stride)
+    rows = []
+    i = 0
+    for _ in range(h):
+        f = raw[i]
+        line = bytearray(raw[i + 1:i + 1 + stride])
+        i += 1 + stride
+        for x in range(stride):
+            a = line[x - 4] if x >= 4 else 0
+            b = prev[x]
+            c = prev[x - 4] if x >= 4 else 0
+            if f == 1:
+                line[x] = (line[x] + a) & 255
+            elif f == 2:
+                line[x] = (line[x] + b) & 255
+            elif f == 3:
+                line[x] = (line[x] + ((a + b) >> 1)) & 255
+            elif f == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                pred = a if pa <= pb and pa <= pc else (b if pb <= pc else c)
+                line[x] = (line[x] + pred) & 255
+        rows.append([tuple(line[k:k + 4]) for k in range(0, stride, 4)])
+        prev = line
+    return w, h, rows
+
+
+@unittest.skipUnless(shutil.which('rsvg-convert'), 'rsvg-convert is not installed')
+class RenderedRaceArt(unittest.TestCase):
+    """The pictures as rasterised at density 1."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.tmp = tempfile.mkdtemp(prefix='race_art_')
+        cls.pixels = {}
+        for rel, text in generated().items():
+            svg = os.path.join(cls.tmp, rel.replace('/', '_'))
+            with open(svg, 'w', encoding='utf-8') as fh:
+                fh.write(text)
+            png = subprocess.run(['rsvg-convert', svg], check=True, stdout=subprocess.PIPE).stdout
+            cls.pixels[rel] = png_rgba(png)
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.tmp, ignore_errors=True)
+
+    def test_loose_pictures_are_not_cut_off_at_any_edge(self):
+        # Everything but the bars floats free, so its edges must be clear: a shape running off
+        # the picture would show a straight cut in the race.
+        for rel, (w, h, rows) in sorted(self.pixels.items()):
+            if '/bar_' in rel:
+                continue
+            edges = {'top': max(p[3] for p in rows[0]), 'bottom': max(p[3] for p in rows[-1]),
+                     'left': max(r[0][3] for r in rows), 'right': max(r[-1][3] for r in rows)}
+            for edge, a in edges.items():
+                self.assertLess(a, 16, '%s: expected a clear %s edge, got alpha %d' % (rel, edge, a))
+
+    def test_fills_are_solid_from_edge_to_edge(self):
+        # A fill is scaled from its left edge inside its frame's trough, so its own left and
+        # right ends are where the bar starts and stops.
+        for rel in ('revival/bar_fill.svg', 'combo/bar_fill.svg'):
+            w, h, rows = self.pixels[rel]
+            mid = rows[h // 2]
+            self.assertGreater(mid[0][3], 128, '%s: expected the left end solid, got alpha %d' % (rel, mid[0][3]))
+            self.assertGreater(mid[-1][3], 128, '%s: expected the right end solid, got alpha %d'
+                               % (rel, mid[-1][3]))
+            self.assertTrue(all(p[3] == 255 for p in mid[2:-2]), '%s: expected an opaque middle row' % rel)
+
+    def test_switched_off_faces_have_lost_their_colour(self):
+        def colourfulness(rel):
+            # mean (max - min channel) over the solid pixels round the picture on the plate
+            w, h, rows = self.pixels[rel]
+            total = count = 0
+            for r in rows[17:57]:
+                for p in r[20:60]:
+                    if p[3] > 200:
+                        total += max(p[:3]) - min(p[:3])
+                        count += 1
+            return total / count
+
+        for i in range(8):
+            on = colourfulness('skills/skill_%d.svg' % i)
+            off = colourfulness('skills/skill_%d_off.svg' % i)
+            self.assertGreater(on, 40, 'skill %d: expected a colourful picture, got colourfulness %.1f' % (i, on))
+            self.assertLess(off, 12, 'skill %d: expected the switched-off picture grey, got colourfulness %.1f'
+                            % (i, off))
+
+if __name__ == '__main__':
+    unittest.main()
