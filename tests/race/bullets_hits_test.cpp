@@ -7,6 +7,7 @@
 
 #include "platform/core/scene_loader.h"
 #include "race/auto_player.h"
+#include "race/combo.h"
 #include "race/skill_random.h"
 #include "skill_race_fixture.h"
 
@@ -280,14 +281,15 @@ TEST_F(SkillRaceTest, BulletsReachTheOtherRacersButNeverTheirShooter) {
     float gap; // target x minus shooter x
     int score; // the player's gain
     bool bar;
+    int combo; // steps of the player's skill combo after the hit; it had two of fire
   };
   const Case cases[] = {
-      {"the player's fire catches a rival ahead", LUA, 0, 1, 1.5f, 10, false},
-      {"a rival's ice catches the player", DONGBANG, 4, 0, 1.5f, 0, true},
-      {"a rival's thunder catches another rival", SET, 6, 2, 1.5f, 0, false},
-      {"the player's meteor comes down on a rival ahead", THIENTHACH, 0, 1, 1.5f, 10, false},
-      {"a rival runs into the player's bomb", BOM, 0, 3, -1.5f, 10, false},
-      {"the player runs into a rival's bomb", BOM, 5, 0, -1.5f, 0, false},
+      {"the player's fire catches a rival ahead", LUA, 0, 1, 1.5f, 10, false, 3},
+      {"a rival's ice catches the player", DONGBANG, 4, 0, 1.5f, 0, true, 0},
+      {"a rival's thunder catches another rival", SET, 6, 2, 1.5f, 0, false, 0},
+      {"the player's meteor comes down on a rival ahead", THIENTHACH, 0, 1, 1.5f, 10, false, 1},
+      {"a rival runs into the player's bomb", BOM, 0, 3, -1.5f, 10, false, 1},
+      {"the player runs into a rival's bomb", BOM, 5, 0, -1.5f, 0, false, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -298,6 +300,9 @@ TEST_F(SkillRaceTest, BulletsReachTheOtherRacersButNeverTheirShooter) {
     put(c.target, c.gap);
     Animal* target = animal(c.target);
     target->isBooster = true;
+    screen->setCombo(1, LUA);
+    screen->setCombo(1, LUA);
+    ASSERT_EQ(screen->combo1->getNumberCombo(), 2);
     const int score = screen->m_score;
     screen->addSkill(c.kind, c.shooter);
     const int frames = stepUntil([&] { return target->isStanding; }, 360);
@@ -305,6 +310,7 @@ TEST_F(SkillRaceTest, BulletsReachTheOtherRacersButNeverTheirShooter) {
     EXPECT_FALSE(animal(c.shooter)->isStanding) << "its own bullet reached the shooter";
     EXPECT_EQ(screen->m_score - score, c.score);
     EXPECT_EQ(screen->revivalTask->isVisible, c.bar);
+    EXPECT_EQ(screen->combo1->getNumberCombo(), c.combo);
     EXPECT_FALSE(effectsOn(object(c.target)).empty());
     if (c.kind != THIENTHACH && c.kind != BOM) {
       EXPECT_FALSE(target->isBooster) << "a hit ends the booster";
