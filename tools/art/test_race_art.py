@@ -10,14 +10,13 @@ the bar fills are solid to their edges.
 import os
 import re
 import shutil
-import struct
 import subprocess
 import tempfile
 import unittest
 import xml.etree.ElementTree as ET
-import zlib
 
 import make_art
+from pngread import png_rgba
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 TEXTURES = os.path.normpath(os.path.join(HERE, '..', '..', 'art', 'Textures'))
@@ -130,51 +129,6 @@ class GeneratedRaceArt(unittest.TestCase):
             self.assertNotEqual(on[i], off[i], 'skill %d: the switched-off face is the same picture' % i)
 
 
-def png_rgba(data):
-    """Rows of (r, g, b, a) tuples of an 8-bit RGBA PNG, as rsvg-convert writes it."""
-    if data[:8] != b'\x89PNG\r\n\x1a\n':
-        raise ValueError('not a PNG')
-    pos, idat = 8, b''
-    w = h = 0
-    while pos < len(data):
-        ln = struct.unpack('>I', data[pos:pos + 4])[0]
-        kind, chunk = data[pos + 4:pos + 8], data[pos + 8:pos + 8 + ln]
-        pos += 12 + ln
-        if kind == b'IHDR':
-            w, h, depth, ctype, _, _, interlace = struct.unpack('>IIBBBBB', chunk)
-            if (depth, ctype, interlace) != (8, 6, 0):
-                raise ValueError('expected 8-bit RGBA, non-interlaced')
-        elif kind == b'IDAT':
-            idat += chunk
-        elif kind == b'IEND':
-            break
-    raw = zlib.decompress(idat)
-    stride = w * 4
-    prev = bytearray(stride)
-    rows = []
-    i = 0
-    for _ in range(h):
-        f = raw[i]
-        line = bytearray(raw[i + 1:i + 1 + stride])
-        i += 1 + stride
-        for x in range(stride):
-            a = line[x - 4] if x >= 4 else 0
-            b = prev[x]
-            c = prev[x - 4] if x >= 4 else 0
-            if f == 1:
-                line[x] = (line[x] + a) & 255
-            elif f == 2:
-                line[x] = (line[x] + b) & 255
-            elif f == 3:
-                line[x] = (line[x] + ((a + b) >> 1)) & 255
-            elif f == 4:
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                pred = a if pa <= pb and pa <= pc else (b if pb <= pc else c)
-                line[x] = (line[x] + pred) & 255
-        rows.append([tuple(line[k:k + 4]) for k in range(0, stride, 4)])
-        prev = line
-    return w, h, rows
 
 
 @unittest.skipUnless(shutil.which('rsvg-convert'), 'rsvg-convert is not installed')
