@@ -90,15 +90,11 @@ Vector2 toDevice(const platform::Camera& camera, Vector3 world, const platform::
 
 bool straight(SkillType kind) { return kind == LUA || kind == DONGBANG || kind == SET || kind == DOICHO; }
 
-/// Seconds until a meteor thrown from feet on the ground comes down to that height again.
-constexpr float meteorFlight() {
-  // kMeteorLift - kMeteorRadius + kMeteorVy t - g t² / 2 = 0, g = 9.81
-  constexpr float a = 9.81f / 2, b = kMeteorVy, c = kMeteorLift - kMeteorRadius;
-  constexpr float d = b * b + 4 * a * c;
-  // constexpr square root of d by Newton's method
-  float r = d;
-  for (int i = 0; i < 20; ++i) r = (r + d / r) / 2;
-  return (b + r) / (2 * a);
+/// Seconds until a meteor thrown by a racer on the ground comes down to the ground again, under
+/// `gravity` (world units per second squared, downwards).
+float meteorFlight(float gravity) {
+  const float a = gravity / 2, b = kMeteorVy, c = kMeteorLift - kMeteorRadius;
+  return (b + std::sqrt(b * b + 4 * a * c)) / (2 * a);
 }
 
 } // namespace
@@ -106,6 +102,7 @@ constexpr float meteorFlight() {
 void AutoPlayer::Start() {
   finished.reset();
   screen_ = platform::FindObjectOfType<GameScreen>();
+  gravity_ = std::max(0.1f, -gameObject().runtime().settings().gravity.y);
 }
 
 void AutoPlayer::readTrack(GameScreen& screen) {
@@ -213,7 +210,6 @@ bool AutoPlayer::trapAhead(GameScreen& screen, Vector2 at, Vector2 v) const {
   GameObject* layer = screen.bulletLayer.get();
   if (!layer || v.x <= 0.5f) return false;
   constexpr float kHorizon = 0.25f; // seconds ahead; a jump needs about that to clear one
-  constexpr float kHalfG = 9.81f / 2;
   for (std::size_t i = 0; i < layer->childCount(); ++i) {
     GameObject& o = layer->child(i);
     const Bullet* bullet = o.isDestroyed() ? nullptr : o.GetComponent<Bullet>();
@@ -224,7 +220,7 @@ bool AutoPlayer::trapAhead(GameScreen& screen, Vector2 at, Vector2 v) const {
     const auto* body = o.GetComponent<platform::Rigidbody2D>();
     const Vector2 bv = body ? body->velocity() : Vector2{};
     if (bv.x * bv.x + bv.y * bv.y > 2) continue; // still in the air: no telling where it comes down
-    const float feet = at.y + v.y * t - kHalfG * t * t;
+    const float feet = at.y + v.y * t - gravity_ / 2 * t * t;
     if (feet < p.y + 0.3f && feet > p.y - 0.8f) return true;
   }
   return false;
@@ -336,7 +332,7 @@ bool AutoPlayer::wants(SkillType kind, const Animal& animal) const {
     // Three meteors land some 7 to 9 units ahead and lie there: a trap for whoever runs into
     // them, or a hit on the way down.
     if (!s.onGround) return false;
-    constexpr float flight = meteorFlight();
+    const float flight = meteorFlight(gravity_);
     const float nearest = s.x + kMeteorAhead + kMeteorMinVx * flight;
     const float farthest = s.x + kMeteorAhead + kMeteorMaxVx * flight;
     if (nearGap(nearest, 0.5f) || nearGap(farthest, 0.5f) || nearGap((nearest + farthest) / 2, 0)) return false;

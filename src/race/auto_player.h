@@ -102,6 +102,7 @@ private:
   platform::Ref<platform::CircleCollider2D> playerShape_;
   std::vector<Span> gaps_;
   float trackEnd_ = 0; // world x where the last ground ends
+  float gravity_ = 9.81f; // world units per second squared, downwards
   Sight sight_;
   bool started_ = false;
   int jumps_ = 0;
