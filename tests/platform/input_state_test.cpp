@@ -74,6 +74,15 @@ TEST(InputState, EveryFrameShowsOneChangeOfThePointerAndTheRestWaitsInOrder) {
       {"a second press while held and a release while up change nothing",
        {[&](InputState& in) { in.pointerUp(a); }, [&](InputState& in) { in.pointerDown(a), in.pointerDown(b); }, {}},
        {{false, false, false, a}, {true, false, true, b}, {false, false, true, b}}},
+      {"a press queued during a frame shows from the next one, its release a frame later",
+       {[&](InputState& in) { in.queuePointerDown(a); }, [&](InputState& in) { in.queuePointerUp(a); }, {}},
+       {{false, false, false, {}}, {true, false, true, a}, {false, true, false, a}}},
+      {"a press and a release queued in one frame show in the next two",
+       {[&](InputState& in) { in.queuePointerDown(a), in.queuePointerUp(b); }, {}, {}, {}},
+       {{false, false, false, {}}, {true, false, true, a}, {false, true, false, b}, {false, false, false, b}}},
+      {"a device release in the frame a queued press shows waits for the next",
+       {[&](InputState& in) { in.queuePointerDown(a); }, [&](InputState& in) { in.pointerUp(b); }, {}},
+       {{false, false, false, {}}, {true, false, true, a}, {false, true, false, b}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

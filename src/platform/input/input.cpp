@@ -59,6 +59,16 @@ void InputState::pointerUp(Vector2 position) {
   held_ = false;
 }
 
+void InputState::queuePointerDown(Vector2 position) {
+  heldOver_.push_back({HeldOver::Kind::PointerDown, position});
+  ++pointerHeldOver_;
+}
+
+void InputState::queuePointerUp(Vector2 position) {
+  heldOver_.push_back({HeldOver::Kind::PointerUp, position});
+  ++pointerHeldOver_;
+}
+
 void InputState::keyDown(KeyCode key) {
   auto& k = keys_[index(key)];
   if (k.heldOver > 0 || (!k.held && (k.wentDown || k.wentUp))) {

@@ -25,6 +25,11 @@ public:
   void pointerUp(Vector2 position);
   void keyDown(KeyCode key);
   void keyUp(KeyCode key);
+  /// A press or release made by game code during a frame (a bot's tap): it waits for the start
+  /// of the next frame, so that every reader of a frame sees the same pointer whatever its place
+  /// in the update order. Device pixels, origin bottom-left.
+  void queuePointerDown(Vector2 position);
+  void queuePointerUp(Vector2 position);
 
   bool pointerWentDown() const { return wentDown_; }
   bool pointerWentUp() const { return wentUp_; }
