@@ -22,8 +22,8 @@
 #include "platform/physics/rigidbody2d.h"
 #include "platform/prefs/prefs.h"
 #include "race/animal.h"
-#include "race/bullet.h"
 #include "race/auto_player.h"
+#include "race/bullet.h"
 #include "race/game_screen.h"
 #include "race/level_check.h"
 #include "race/level_template.h"
@@ -145,8 +145,9 @@ void RaceFrame(benchmark::State& state) {
 /// (all eight kinds in turn), so bullets, meteors, bombs, hits and effects are always about. A
 /// racer that has fallen and waits to revive lets its turn go, as it can reach no skill box
 /// (shots made down there never meet the dead line, and would pile up under the track).
-/// `frame` counts from 1 over every race of the run.
-void fightFrame(BenchRace& race, int frame) {
+/// `frame` counts from 1 over every race of the run. Apart, like timedRaceFrame, for a profiler
+/// (--toggle-collect='*fightFrame*' takes the skills used with the frame).
+[[gnu::noinline]] void fightFrame(BenchRace& race, int frame) {
   if (frame % 15 == 0) {
     const int used = frame / 15 - 1;
     const GameObject* racer = race.screen->getAnimal(used % 8);
@@ -201,7 +202,7 @@ public:
     for (b2Body* b = source.GetBodyList(); b; b = b->GetNext())
       if (b->IsEnabled()) copyFromRace(*b, settings, starts);
   }
-  /// A fresh copy of `other` as it was copied, stepped or not.
+  /// `other`'s bodies as they are now, in the same parts (bullets start again as `other`'s do).
   explicit BareWorld(const BareWorld& other) {
     init(other.world_->GetGravity());
     trackEnd_ = other.trackEnd_;
@@ -483,8 +484,11 @@ void RaceFrameInAFightBareBox2D(benchmark::State& state) {
 }
 
 /// RaceFrame (FIGHT 0) or RaceFrameInAFight (FIGHT 1) and its bare twin in turns of a second of
-/// each, so that both see the machine alike: race_us and bare_us a frame, their ratio, and the
-/// limit that ratio is held to. A race that reaches its finish is started again off the clock.
+/// each, so that both see the machine alike: race_us and bare_us a frame and their ratio, beside
+/// the limit that ratio is held to. box2d_us is the race's own Box2D step inside its frames, as
+/// the world times it (b2World::GetProfile), and in_frame the frame over that: what the game and
+/// the physics layer add to the very step they drive, where the twin only stands in for it. A
+/// race that reaches its finish is started again off the clock.
 void RaceFrameOverBareBox2D(benchmark::State& state) {
   constexpr int kTurn = 60;
   constexpr double kLimit = 1.5;
@@ -497,8 +501,10 @@ void RaceFrameOverBareBox2D(benchmark::State& state) {
   if (!race->screen) return state.SkipWithError("GameScene did not load");
   BareTwin twin = fight ? BareTwin(setup.settings, world, level) : BareTwin(race->driver->runtime());
   if (const char* problem = twin.problem()) return state.SkipWithError(problem);
+  PhysicsWorld* physics = &PhysicsWorld::of(race->driver->runtime());
   Clock::duration raceTime{}, bareTime{};
-  int frame = 0;
+  double box2dMs = 0;
+  int frame = 0, oneStepFrames = 0;
   for (auto _ : state) {
     Clock::time_point t = Clock::now();
     for (int i = 0; i < kTurn; ++i) {
@@ -506,10 +512,16 @@ void RaceFrameOverBareBox2D(benchmark::State& state) {
         raceTime += Clock::now() - t;
         race.reset();
         race = std::make_unique<BenchRace>(setup.settings, world, level, extra);
+        physics = &PhysicsWorld::of(race->driver->runtime());
         t = Clock::now();
       }
+      const int steps = physics->stepCount();
       if (fight) fightFrame(*race, ++frame);
       else timedRaceFrame(*race->driver);
+      if (physics->stepCount() == steps + 1) {
+        box2dMs += physics->world().GetProfile().step;
+        ++oneStepFrames;
+      }
     }
     raceTime += Clock::now() - t;
     if (twin.turnOver()) twin.nextTurn();
@@ -520,18 +532,16 @@ void RaceFrameOverBareBox2D(benchmark::State& state) {
   const double frames = static_cast<double>(state.iterations()) * kTurn;
   const double raceUs = std::chrono::duration<double, std::micro>(raceTime).count() / frames;
   const double bareUs = std::chrono::duration<double, std::micro>(bareTime).count() / frames;
+  const double box2dUs = oneStepFrames ? box2dMs * 1000 / oneStepFrames : 0;
   state.counters["race_us"] = raceUs;
   state.counters["bare_us"] = bareUs;
   state.counters["ratio"] = raceUs / bareUs;
   state.counters["limit"] = kLimit;
+  state.counters["box2d_us"] = box2dUs;
+  state.counters["in_frame"] = box2dUs > 0 ? raceUs / box2dUs : 0;
+  state.counters["one_step"] = oneStepFrames / frames;
 }
-BENCHMARK(RaceFrameOverBareBox2D)
-    ->ArgNames({"W", "L", "EXTRA", "FIGHT"})
-    ->Args({2, 2, 0, 0})
-    ->Args({2, 2, 1000, 0})
-    ->Args({2, 2, 0, 1})
-    ->Args({0, 0, 0, 1})
-    ->Unit(benchmark::kMillisecond);
+
 /// Desert level 3's world (with EXTRA unreachable coins) stepped through the physics layer
 /// (LAYER 1: teleport and rebuild checks, write-back, contacts) or in Box2D alone (LAYER 0), no
 /// game code running: the difference is what the layer costs a step.
