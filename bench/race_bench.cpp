@@ -143,8 +143,8 @@ void RaceFrame(benchmark::State& state) {
 
 /// One frame of a fight: every quarter second one racer after the other uses the next skill
 /// (all eight kinds in turn), so bullets, meteors, bombs, hits and effects are always about. A
-/// racer that has fallen and waits to revive lets its turn go, as it can reach no skill box
-/// (shots made down there never meet the dead line, and would pile up under the track).
+/// racer that has fallen and waits to revive lets its turn go: down there it reaches no skill
+/// box, and its shots, made under the dead line, would never meet it and pile up below the track.
 /// `frame` counts from 1 over every race of the run. Apart, like timedRaceFrame, for a profiler
 /// (--toggle-collect='*fightFrame*' takes the skills used with the frame).
 [[gnu::noinline]] void fightFrame(BenchRace& race, int frame) {
