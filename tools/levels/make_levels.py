@@ -45,7 +45,10 @@ ORIGIN_X, ORIGIN_Y = -4.0, 2.5
 TRACK_END = 244.5      # the dead line and floor reach world x 245
 FINISH_X = 225.0
 GROUND_TOP = -1.0      # the racers start standing at y -0.9 (their feet 0.03 lower)
-GROUND_BOTTOM = -2.9   # below the bottom of the screen (-2.4)
+# Ground pieces reach down into the floor under the track (its top at y -5.75): a racer that
+# falls into a gap stays between its walls instead of sliding on under the next piece, past the
+# revival points beyond it.
+GROUND_BOTTOM = -6.0
 DEAD_LINE_TOP = -3.15
 
 # Movement (world units, seconds): the ten kinds' speeds and jumps, and what boosters and springs add.
@@ -63,6 +66,9 @@ SPRING_W, SPRING_H = 0.4, 0.6
 SKILL_W = 0.4
 COIN_LIFT = 0.3        # a coin on the running line is this far above the ground
 HOLE_DROP, HOLE_H = 0.04, 1.0
+
+# A racer falling into a gap comes back this far past the gap's far edge.
+REVIVAL_PAST = 0.5
 
 PLAIN, WIDE, SPRING = "plain", "wide", "spring"
 # A rival that jumps at a mark still touches the marks it flies past, and jumps again at each: a
@@ -362,7 +368,7 @@ class Racer:
                 if gi is None:
                     return "fell at %.1f" % self.x
                 g = self.t.gaps[gi]
-                self.x, self.feet = g.b + 1.5, g.right_top + 0.05   # the revival point after it
+                self.x, self.feet = g.b + REVIVAL_PAST, g.right_top + 0.05   # the revival point after it
                 self.vx = self.vy = 0.0
                 self.state, self.step_jump, self.booster, self.sprung = "jumping", 2, 0.0, False
                 self.inside = set()
@@ -463,14 +469,11 @@ def place_boosters(track, rng):
 
 def place_items(track, rng, path):
     d = track.difficulty
-    # Revival points: one near the start, then one after every gap, so that a racer who falls
-    # into a gap comes back just past it.
+    # Revival points: one near the start, then one just past every gap, so that a racer who falls
+    # into a gap comes back at its far edge and no further: the fall costs its two seconds.
     track.revivals.append((4.5, GROUND_TOP + 0.05))
     for g in track.gaps:
-        nxt = next((h for h in track.gaps if h.a > g.b), None)
-        room = (nxt.a if nxt else FINISH_X) - g.b
-        if room >= 3.0:
-            track.revivals.append((round(g.b + 1.5, 2), round(g.right_top + 0.05, 2)))
+        track.revivals.append((round(g.b + REVIVAL_PAST, 2), round(g.right_top + 0.05, 2)))
     track.finish = (FINISH_X, track.top_at(FINISH_X) + 0.0)
 
     busy = []  # x ranges that already hold an item on the running line
