@@ -215,7 +215,7 @@ private:
     const float g = std::abs(root_.runtime().settings().gravity.y);
     for (std::size_t i = 0; i + 1 < line.size() && line[i].maxX < end; ++i) {
       checkGap(line[i], line[i + 1], g);
-      checkFall(line[i], line[i + 1], g);
+      if (!blockersOnly_) checkFall(line[i], line[i + 1], g); // a layout rule: none of it blocks a race
     }
     if (finishX_ && line.back().maxX < *finishX_)
       report("GroundObject", "the ground ends at world x " + fmt(worldX(line.back().maxX)) + ", before the finish",
@@ -296,8 +296,9 @@ private:
     const float cost = LevelLimits::fallCost(worldX(a), worldY(left.rightTop), backX, drop, cross, gravity);
     if (cost < LevelLimits::kMinFallCost)
       report(point ? point->label : "RevivalObject",
-             "a fall into " + where + " costs the slowest animal only " + fmt(cost, 2) + " s against a clean crossing (" +
-                 fmt(LevelLimits::kMinFallCost, 2) + " wanted): bring this revival point closer to the far edge");
+             "a fall into " + where + " costs the slowest animal only " + fmt(cost, 2) +
+                 " s against a clean crossing (" + fmt(LevelLimits::kMinFallCost, 2) +
+                 " wanted): bring this revival point closer to the far edge");
   }
 
   void checkPictures(const GameObject& o, const std::string& path = "") {

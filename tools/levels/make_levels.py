@@ -6,13 +6,23 @@ gaps, a hole across every gap, jump marks for the rivals, boosters, springs befo
 coins, skill boxes, revival points and scenery. Difficulty rises with the template number and the
 world: more gaps, wider ones, springs over the longest, fewer coins on the running line.
 
+A fall must cost time. The ground reaches down into the floor under the track, so a racer that
+falls stays in its gap, and a revival point stands just past every gap, so it comes back at the
+far edge; waiting two seconds there costs it more than a clean jump would have taken. Rivals
+jump at every hole, and again when they drop back into it, which carries them over any gap a
+player can jump: they fall only at trap gaps, where a jump mark far before the edge makes a kind
+that takes it (a coin toss) spend its first jump too early. The first jungle levels aim their
+traps at dogs, the starter animal's kind (see tools/levels/make_rivals.py).
+
 Every track is driven through a small model of the race's movement before it is written (speeds of
 the ten animals, double jumps, boosters, springs, the rivals' jumps at holes and marks), and a gap
 that some racer cannot clear is narrowed (at its narrowest levelled, stripped of its mark, or at
 last filled) until:
-  - every rival kind clears every gap when it jumps at the marks, and every gap but the wide ones
-    when it jumps only at the holes;
-  - a good player on the slowest animal clears every gap, with a double jump where needed.
+  - every rival kind clears every gap when it jumps at the marks (but for the trap gaps), and
+    every gap but the wide ones when it jumps only at the holes;
+  - every animal clears every gap as a careful player, with and without upgrades, and as the
+    game's bot plays it (--autoplay: a second jump whenever it comes down over a gap), for which
+    the layout leaves room to land after every gap and before every spring.
 
 Usage:
   python3 tools/levels/make_levels.py            # all twenty maps, and a summary
@@ -113,17 +123,18 @@ PLAIN, WIDE, SPRING, TRAP = "plain", "wide", "spring", "trap"
 # mark's distance before the edge, as measured in the race (the dog falls for marks 1.9 to 2.5
 # before a gap of 4.2, the hedgehog for 2.3 to 2.8 before one of 4.5).
 TRAPS = {
-    "jungle": (0, (4.1, 4.35), 2.2),
-    "southpole": (1, (4.45, 4.55), 2.6),
+    "jungle": (0, (4.1, 4.35), 2.2),       # dog
+    "southpole": (1, (4.45, 4.55), 2.6),   # hedgehog
     "desert": (1, (4.45, 4.55), 2.6),
     "volcano": (1, (4.45, 4.55), 2.6),
 }
+TRAP_KIND_NAMES = ["dog", "hedgehog"]
 # Trap gaps per map number.
 TRAP_COUNT = {
     "jungle": [5, 5, 6, 6, 6],
     "southpole": [3, 3, 4, 4, 4],
     "desert": [3, 3, 3, 4, 4],
-    "volcano": [3, 3, 3, 3, 1],
+    "volcano": [3, 3, 3, 3, 3],
 }
 # A rival that jumps at a mark still touches the marks it flies past, and jumps again at each: a
 # gap gets a mark only when the ground before it is longer than the fastest kind's jump.
@@ -198,7 +209,7 @@ def lerp(a, b, t):
 
 def plan(d, traps, rng):
     """The gaps' kinds in track order, and which runs after them are short islands. The counts
-    rise with the difficulty d (0 to 1): gaps from 10 to 25, wide ones from 0 to 7, springs
+    rise with the difficulty d (0 to 1): gaps from 10 to 20, wide ones from 0 to 7, springs
     from 0 to 3; `traps` of the wide ones, or of the plain ones past those, are trap gaps."""
     count = int(round(10 + 10 * d))
     springs = int(round(0.5 + 2.6 * d)) if d >= 0.1 else 0
@@ -763,7 +774,7 @@ def to_tmx(track):
     width_tiles = int(math.ceil((TRACK_END - ORIGIN_X) * PX / 100.0))
     out = ['<?xml version="1.0" encoding="UTF-8"?>',
            '<map version="1.8" tiledversion="1.8.2" orientation="orthogonal" renderorder="right-down" '
-           'width="%d" height="6" tilewidth="100" tileheight="100" infinite="0" backgroundcolor="%s" '
+           'width="%d" height="9" tilewidth="100" tileheight="100" infinite="0" backgroundcolor="%s" '
            'nextlayerid="%d" nextobjectid="%d">' % (width_tiles, SKY[track.world], len(layers) + 1, w.next_id)]
     out += props_xml([("ground", "string", "Textures/Game/%s/ground" % track.world)], " ")
     for i, (name, colour, props, lines) in enumerate(layers):
@@ -804,9 +815,10 @@ def build(world, number):
 def summary(track):
     widths = [g.width for g in track.gaps]
     kinds = {k: sum(1 for g in track.gaps if g.kind == k) for k in (PLAIN, WIDE, SPRING, TRAP)}
-    return "%-11s d=%.2f gaps %2d (plain %2d, wide %d, spring %d, trap %d) widest %.2f, mean %.2f; coins %3d " \
+    return "%-11s d=%.2f gaps %2d (plain %2d, wide %d, spring %d, trap %d for the %s) widest %.2f, mean %.2f; coins %3d " \
            "(%2d on the running line), boosters %d, skills %d, revivals %2d" % (
                track.name, track.difficulty, len(widths), kinds[PLAIN], kinds[WIDE], kinds[SPRING], kinds[TRAP],
+               TRAP_KIND_NAMES[TRAPS[track.world][0]],
                max(widths), sum(widths) / len(widths), len(track.coins), track.line_coins, len(track.boosters),
                len(track.skills), len(track.revivals))
 
