@@ -27,9 +27,11 @@ last filled) until:
 Usage:
   python3 tools/levels/make_levels.py            # all twenty maps, and a summary
   python3 tools/levels/make_levels.py desert3    # one map
-  python3 tools/levels/make_levels.py --check    # model the maps only, write nothing
+  python3 tools/levels/make_levels.py --check    # model the maps, write nothing; fail if a
+                                                 # committed map differs from what it would write
 """
 import math
+import multiprocessing
 import os
 import random
 import re
@@ -823,21 +825,41 @@ def summary(track):
                len(track.skills), len(track.revivals))
 
 
+def build_one(name):
+    """The summary line and the file text of one map (a worker's job: the maps do not depend on
+    one another)."""
+    track = build(name.rstrip("0123456789"), int(name[len(name.rstrip("0123456789")):]))
+    return summary(track), to_tmx(track)
+
+
 def main(argv):
     check_only = "--check" in argv
     wanted = [a for a in argv if not a.startswith("--")]
+    names = ["%s%d" % (world, number) for world in WORLDS for number in range(1, 6)]
+    names = [n for n in names if not wanted or n in wanted]
+    with multiprocessing.Pool(min(len(names), os.cpu_count() or 1)) as pool:
+        built = pool.map(build_one, names)
+    stale = []
     os.makedirs(MAPS_DIR, exist_ok=True)
-    for world in WORLDS:
-        for number in range(1, 6):
-            name = "%s%d" % (world, number)
-            if wanted and name not in wanted:
-                continue
-            track = build(world, number)
-            print(summary(track))
-            if not check_only:
-                with open(os.path.join(MAPS_DIR, name + ".tmx"), "w", encoding="utf-8", newline="\n") as f:
-                    f.write(to_tmx(track))
+    for name, (line, text) in zip(names, built):
+        print(line)
+        path = os.path.join(MAPS_DIR, name + ".tmx")
+        if check_only:
+            try:
+                with open(path, encoding="utf-8", newline="") as f:
+                    same = f.read() == text
+            except OSError:
+                same = False
+            if not same:
+                stale.append(name)
+        else:
+            with open(path, "w", encoding="utf-8", newline="\n") as f:
+                f.write(text)
+    if stale:
+        print("out of date (run tools/levels/make_levels.py): " + ", ".join(stale), file=sys.stderr)
+        return 1
+    return 0
 
 
 if __name__ == "__main__":
-    main(sys.argv[1:])
+    sys.exit(main(sys.argv[1:]))
