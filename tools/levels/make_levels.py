@@ -422,8 +422,8 @@ class Racer:
         if self.policy == "bot":
             # The game's own bot (--autoplay): it takes off a little before every edge while it
             # has both jumps, and jumps again whenever it comes down over a gap.
-            lead = max(0.25, self.vx * 0.12)
-            if self.step_jump == 2 and not self.sprung and -0.2 < gap.a - self.x < lead and self.since_jump > 0.2:
+            if self.step_jump == 2 and not self.sprung and -0.2 < gap.a - self.x < lead(self.vx) \
+                    and self.since_jump > 0.2:
                 self.jump()
             elif self.step_jump == 1 and gap.a - 0.1 < self.x < gap.b and self.vy < 0 and self.since_jump > 0.25:
                 self.jump()
