@@ -27,13 +27,16 @@ constexpr float kTemplateX = -4; // world x of the template's origin
 // Pieces closer than this (template units) count as touching.
 constexpr float kJoin = 1;
 
+constexpr float kTemplateY = 2.5f; // world y of the template's origin
+
 bool isGroup(std::string_view name) { return std::find(kGroups.begin(), kGroups.end(), name) != kGroups.end(); }
 float worldX(float templateX) { return templateX / kUnitsPerWorld + kTemplateX; }
 float templateX(float world) { return (world - kTemplateX) * kUnitsPerWorld; }
+float worldY(float templateY) { return templateY / kUnitsPerWorld + kTemplateY; }
 
-std::string fmt(float v) {
+std::string fmt(float v, int decimals = 1) {
   char buf[32];
-  std::snprintf(buf, sizeof buf, "%.1f", static_cast<double>(v));
+  std::snprintf(buf, sizeof buf, "%.*f", decimals, static_cast<double>(v));
   return buf;
 }
 
@@ -51,7 +54,9 @@ struct Piece {
 
 struct Span {
   float minX, maxX;
-  float rightTop; // ground line at the span's right end
+  float leftTop, rightTop;          // ground line at the span's ends
+  const Piece* leftEnd = nullptr;   // the pieces that make those ends
+  const Piece* rightEnd = nullptr;
 };
 
 class Checker {
@@ -182,11 +187,13 @@ private:
       const Box& b = *g->box;
       if (!out.empty() && b.minX <= out.back().maxX + kJoin) {
         Span& s = out.back();
-        if (b.maxX > s.maxX) s.rightTop = b.maxY;
-        else if (b.maxX == s.maxX) s.rightTop = std::max(s.rightTop, b.maxY);
+        if (b.maxX > s.maxX || (b.maxX == s.maxX && b.maxY > s.rightTop)) {
+          s.rightTop = b.maxY;
+          s.rightEnd = g;
+        }
         s.maxX = std::max(s.maxX, b.maxX);
       } else {
-        out.push_back({b.minX, b.maxX, b.maxY});
+        out.push_back({b.minX, b.maxX, b.maxY, b.maxY, g, g});
       }
     }
     return out;
@@ -206,8 +213,10 @@ private:
              true);
     const float end = finishX_.value_or(templateX(LevelLimits::kTrackMaxX));
     const float g = std::abs(root_.runtime().settings().gravity.y);
-    for (std::size_t i = 0; i + 1 < line.size() && line[i].maxX < end; ++i)
+    for (std::size_t i = 0; i + 1 < line.size() && line[i].maxX < end; ++i) {
       checkGap(line[i], line[i + 1], g);
+      if (!blockersOnly_) checkFall(line[i], line[i + 1], g); // a layout rule: none of it blocks a race
+    }
     if (finishX_ && line.back().maxX < *finishX_)
       report("GroundObject", "the ground ends at world x " + fmt(worldX(line.back().maxX)) + ", before the finish",
              true);
@@ -228,10 +237,7 @@ private:
     if (gravity <= 0) return;
     const float width = (b - a) / kUnitsPerWorld;
     if (width <= LevelLimits::doubleJumpGap(gravity)) return;
-    const Piece* spring = nullptr;
-    for (const Piece& s : group("SpringsObject"))
-      if (s.at.x <= a && s.at.x >= a - LevelLimits::kSpringLead * kUnitsPerWorld && (!spring || s.at.x > spring->at.x))
-        spring = &s;
+    const Piece* spring = springBefore(a);
     if (!spring) {
       report("", where + " is " + fmt(width) + " wide; the slowest animal clears " +
                      fmt(LevelLimits::doubleJumpGap(gravity)) + " with a double jump: narrow it or put a "
@@ -242,6 +248,57 @@ private:
     if (worldX(b) > reach)
       report(spring->label, where + " is too wide for this spring: its launch carries the slowest animal to world x " +
                                 fmt(reach));
+  }
+
+  /// The spring that launches racers over the gap starting at template x `a`, or null.
+  const Piece* springBefore(float a) {
+    const Piece* spring = nullptr;
+    for (const Piece& s : group("SpringsObject"))
+      if (s.at.x <= a && s.at.x >= a - LevelLimits::kSpringLead * kUnitsPerWorld && (!spring || s.at.x > spring->at.x))
+        spring = &s;
+    return spring;
+  }
+
+  /// A fall into the gap must cost time: the racer stays in the gap (both walls reach the floor,
+  /// so it cannot slide on under the track past revival points), comes back no further than just
+  /// past the far edge, and loses at least kMinFallCost against a racer that crossed cleanly.
+  void checkFall(const Span& left, const Span& right, float gravity) {
+    const float a = left.maxX, b = right.minX;
+    const std::string where = "the gap at world x " + fmt(worldX(a)) + " to " + fmt(worldX(b));
+    const float lowest = LevelLimits::kFloorTop + LevelLimits::kBodyHeight;
+    for (const Piece* wall : {left.rightEnd, right.leftEnd})
+      if (wall && worldY(wall->box->minY) > lowest && shallowWalls_.insert(wall).second)
+        report(wall->label, "its bottom is at world y " + fmt(worldY(wall->box->minY), 2) + ", above the floor under "
+                            "the track (y " + fmt(LevelLimits::kFloorTop, 2) + "): a racer that falls into " + where +
+                            " slides on under it, past the revival points beyond; let the ground reach down to y " +
+                            fmt(lowest, 2) + " or lower");
+
+    // The racer comes back at the point after the last one it touched, the one furthest along
+    // before the edge (past the end of the list: the last point; before any: the level start).
+    const auto& points = group("RevivalObject");
+    std::optional<std::size_t> last;
+    for (std::size_t i = 0; i < points.size(); ++i)
+      if (points[i].at.x <= a && (!last || points[i].at.x >= points[*last].at.x)) last = i;
+    const Piece* point = last ? &points[std::min(*last + 1, points.size() - 1)] : nullptr;
+    const Vector3 at = point ? point->at : Vector3{0, 0, 0};
+    const float backX = worldX(at.x);
+    if (at.x > b + LevelLimits::kRevivalReach * kUnitsPerWorld) {
+      report(point ? point->label : "RevivalObject",
+             "a racer that falls into " + where + " comes back here, at world x " + fmt(backX) + ", " +
+                 fmt((at.x - b) / kUnitsPerWorld) + " past its far edge: put a revival point within " +
+                 fmt(LevelLimits::kRevivalReach) + " after the gap");
+      return; // its cost says the same again
+    }
+    if (gravity <= 0 || at.x <= a) return; // sent back: the fall costs plenty
+    const Piece* ground = groundUnder(at.x, 0);
+    const float drop = ground ? std::max(0.0f, (at.y - ground->box->maxY) / kUnitsPerWorld) : 0;
+    const float cross = LevelLimits::kSlowestSpeedX + (springBefore(a) ? LevelLimits::kSpringExtraX : 0);
+    const float cost = LevelLimits::fallCost(worldX(a), worldY(left.rightTop), backX, drop, cross, gravity);
+    if (cost < LevelLimits::kMinFallCost)
+      report(point ? point->label : "RevivalObject",
+             "a fall into " + where + " costs the slowest animal only " + fmt(cost, 2) +
+                 " s against a clean crossing (" + fmt(LevelLimits::kMinFallCost, 2) +
+                 " wanted): bring this revival point closer to the far edge");
   }
 
   void checkPictures(const GameObject& o, const std::string& path = "") {
@@ -260,6 +317,7 @@ private:
   std::map<std::string, std::vector<Piece>> groups_;
   std::optional<float> finishX_;
   std::set<std::string> reportedPictures_;
+  std::set<const Piece*> shallowWalls_; // each reported once, not for both its gaps
   std::vector<std::string> out_;
 };
 
@@ -274,6 +332,13 @@ float LevelLimits::doubleJumpGap(float gravity) {
 float LevelLimits::springReach(float gravity) {
   const float vx = kSlowestSpeedX + kSpringExtraX, vy = kSlowestSpeedY + kSpringExtraY;
   return vx * 2 * vy / gravity - kBodyWidth;
+}
+
+float LevelLimits::fallCost(float edgeX, float edgeTop, float revivalX, float drop, float crossSpeed, float gravity) {
+  // Stepping off the edge is the quickest way down to the dead line.
+  const float down = std::sqrt(2 * std::max(0.0f, edgeTop - kDeadLineTop) / gravity);
+  const float land = std::sqrt(2 * std::max(0.0f, drop) / gravity);
+  return down + kRevivalSeconds + land - (revivalX - edgeX) / crossSpeed;
 }
 
 std::vector<std::string> checkLevelTemplate(const platform::GameObject& root, std::string_view mapName) {

@@ -6,11 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/project_settings.h"
 #include "platform/core/resources.h"
 #include "platform/core/runtime.h"
 #include "platform/core/tiled_map.h"
+#include "platform/physics/collider2d.h"
+#include "race/game_screen.h"
 #include "race/level_check.h"
 #include "race/level_template.h"
 
@@ -91,6 +94,19 @@ TEST_F(LevelCheckTest, EachBrokenMapIsReportedWithItsFault) {
       {"ground_ends_early", "GroundObject: the ground ends at world x 191.0, before the finish", true},
       {"outside_track", "GroundObject/GroundObject 8: lies outside the track", false},
       {"missing_picture", "RevivalObject/RevivalObject 4/Look: picture \"Textures/no_such_picture\" not found", false},
+      // A fall must cost time: the racer stays in the pit and comes back just past it.
+      {"shallow_pit",
+       "GroundObject/GroundObject 2: its bottom is at world y -2.90, above the floor under the track (y -5.75): a racer "
+       "that falls into the gap at world x 8.0 to 11.0 slides on under it",
+       false},
+      {"revival_far",
+       "RevivalObject/RevivalObject 7: a racer that falls into the gap at world x 8.0 to 11.0 comes back here, at world "
+       "x 22.5, 11.5 past its far edge",
+       false},
+      {"cheap_fall",
+       "RevivalObject/RevivalObject 5: a fall into the gap at world x 8.0 to 12.5 costs the slowest animal only 0.93 s "
+       "against a clean crossing (1.00 wanted)",
+       false},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -113,6 +129,26 @@ TEST_F(LevelCheckTest, EachBrokenMapIsReportedWithItsFault) {
                                      [&](const std::string& line) { return line.find(c.expected) != std::string::npos; });
     EXPECT_EQ(blocked, c.blocksRace) << c.map << ": expected the race to " << (c.blocksRace ? "refuse" : "accept")
                                      << " it, blockers:" << joined(blockers);
+  }
+}
+
+TEST_F(LevelCheckTest, WhatAFallCostsIsMeasuredOnTheDeadLineAndFloorTheRaceBuilds) {
+  GameObject* race = rt->createObject("Race");
+  auto* screen = race->AddComponent<GamePlay::GameScreen>();
+  screen->setEnabled(false);
+  screen->createDeadLine();
+  struct Case {
+    const char* name;
+    float top;
+  };
+  for (const Case& c : {Case{"DeadLine", GamePlay::LevelLimits::kDeadLineTop},
+                        Case{"HellObject", GamePlay::LevelLimits::kFloorTop}}) {
+    GameObject* o = rt->find(c.name);
+    ASSERT_NE(o, nullptr) << c.name;
+    const auto* box = o->GetComponent<BoxCollider2D>();
+    ASSERT_NE(box, nullptr) << c.name;
+    const float top = o->transform().position().y + box->offset.y + box->size.y / 2;
+    EXPECT_NEAR(top, c.top, 1e-4f) << c.name << ": expected its top at " << c.top << ", got " << top;
   }
 }
 

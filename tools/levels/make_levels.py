@@ -6,20 +6,32 @@ gaps, a hole across every gap, jump marks for the rivals, boosters, springs befo
 coins, skill boxes, revival points and scenery. Difficulty rises with the template number and the
 world: more gaps, wider ones, springs over the longest, fewer coins on the running line.
 
+A fall must cost time. The ground reaches down into the floor under the track, so a racer that
+falls stays in its gap, and a revival point stands just past every gap, so it comes back at the
+far edge; waiting two seconds there costs it more than a clean jump would have taken. Rivals
+jump at every hole, and again when they drop back into it, which carries them over any gap a
+player can jump: they fall only at trap gaps, where a jump mark far before the edge makes a kind
+that takes it (a coin toss) spend its first jump too early. The first jungle levels aim their
+traps at dogs, the starter animal's kind (see tools/levels/make_rivals.py).
+
 Every track is driven through a small model of the race's movement before it is written (speeds of
 the ten animals, double jumps, boosters, springs, the rivals' jumps at holes and marks), and a gap
 that some racer cannot clear is narrowed (at its narrowest levelled, stripped of its mark, or at
 last filled) until:
-  - every rival kind clears every gap when it jumps at the marks, and every gap but the wide ones
-    when it jumps only at the holes;
-  - a good player on the slowest animal clears every gap, with a double jump where needed.
+  - every rival kind clears every gap when it jumps at the marks (but for the trap gaps), and
+    every gap but the wide ones when it jumps only at the holes;
+  - every animal clears every gap as a careful player, with and without upgrades, and as the
+    game's bot plays it (--autoplay: a second jump whenever it comes down over a gap), for which
+    the layout leaves room to land after every gap and before every spring.
 
 Usage:
   python3 tools/levels/make_levels.py            # all twenty maps, and a summary
   python3 tools/levels/make_levels.py desert3    # one map
-  python3 tools/levels/make_levels.py --check    # model the maps only, write nothing
+  python3 tools/levels/make_levels.py --check    # model the maps, write nothing; fail if a
+                                                 # committed map differs from what it would write
 """
 import math
+import multiprocessing
 import os
 import random
 import re
@@ -44,8 +56,12 @@ PX = 100
 ORIGIN_X, ORIGIN_Y = -4.0, 2.5
 TRACK_END = 244.5      # the dead line and floor reach world x 245
 FINISH_X = 225.0
+START_VIEW_END = 5.0   # the view before the race starts reaches x 4 (coins and boxes spin)
 GROUND_TOP = -1.0      # the racers start standing at y -0.9 (their feet 0.03 lower)
-GROUND_BOTTOM = -2.9   # below the bottom of the screen (-2.4)
+# Ground pieces reach down into the floor under the track (its top at y -5.75): a racer that
+# falls into a gap stays between its walls instead of sliding on under the next piece, past the
+# revival points beyond it.
+GROUND_BOTTOM = -6.0
 DEAD_LINE_TOP = -3.15
 
 # Movement (world units, seconds): the ten kinds' speeds and jumps, and what boosters and springs add.
@@ -57,6 +73,39 @@ SPRING_X, SPRING_Y = 4.0, 2.0
 RADIUS, FOOT = 0.3, 0.03     # the body's circle, and how far its bottom hangs below the origin
 DT = 1.0 / 60
 
+# The player's animals with no upgrades: the layout leaves room for them to land after jumping
+# twice where once would do (as the game's bot does). Fully upgraded ones (+40 on speed and
+# jump) are driven through the track as careful players.
+PLAYERS = [((150 + 10 * k) / 50.0, (250 + 10 * k) / 50.0) for k in range(10)]
+UPGRADED = [((190 + 10 * k) / 50.0, (290 + 10 * k) / 50.0) for k in range(10)]
+
+
+def lead(vx):
+    """How far before an edge a player takes off (the game's bot does so too)."""
+    return max(0.25, 0.12 * vx)
+
+
+def overshoot(w):
+    """How far past the far edge of a gap of width w a player can land: one that is still over
+    the gap when it starts to come down jumps again there and flies on; 0 if no player does."""
+    far = 0.0
+    for vx, vy in PLAYERS:
+        reach = 2 * vx * vy / GRAVITY          # one jump, back to the height it started at
+        if reach / 2 - lead(vx) < w:
+            far = max(far, (1 + 1 / math.sqrt(2)) * reach - lead(vx) - w)
+    return far
+
+
+def spring_overshoot(w):
+    """How far past the far edge of a spring gap of width w a player lands: a launched racer
+    takes no jump before it lands (the spring sits 1.4 before the edge, its top 0.6 up)."""
+    far = 0.0
+    for vx, vy in PLAYERS:
+        vx, vy = vx + SPRING_X, vy + SPRING_Y
+        far = max(far, vx * (vy + math.sqrt(vy * vy + 2 * GRAVITY * SPRING_H)) / GRAVITY - 1.4 - w)
+    return far
+
+
 # Item shapes (world units). Boosters, springs and skill boxes are placed by their top-left corner.
 BOOSTER_W, BOOSTER_H, BOOSTER_LIFT = 0.9, 0.2, 0.06
 SPRING_W, SPRING_H = 0.4, 0.6
@@ -64,7 +113,31 @@ SKILL_W = 0.4
 COIN_LIFT = 0.3        # a coin on the running line is this far above the ground
 HOLE_DROP, HOLE_H = 0.04, 1.0
 
-PLAIN, WIDE, SPRING = "plain", "wide", "spring"
+# A racer falling into a gap comes back this far past the gap's far edge.
+REVIVAL_PAST = 0.4
+
+PLAIN, WIDE, SPRING, TRAP = "plain", "wide", "spring", "trap"
+# Trap gaps: long gaps with their jump mark far before the edge. A rival jumps at a hole, and again
+# when it drops back into it, which carries every kind over any gap a player can jump; but one
+# that takes the mark (a coin toss) spends its first jump there. The kinds whose mark jump comes
+# down just past the edge have one jump left from there and fall short; slower kinds land before
+# the edge and faster ones fly far enough. Per world: the kind aimed at, the gaps' widths and the
+# mark's distance before the edge, as measured in the race (the dog falls for marks 1.9 to 2.5
+# before a gap of 4.2, the hedgehog for 2.3 to 2.8 before one of 4.5).
+TRAPS = {
+    "jungle": (0, (4.1, 4.35), 2.2),       # dog
+    "southpole": (1, (4.45, 4.55), 2.6),   # hedgehog
+    "desert": (1, (4.45, 4.55), 2.6),
+    "volcano": (1, (4.45, 4.55), 2.6),
+}
+TRAP_KIND_NAMES = ["dog", "hedgehog"]
+# Trap gaps per map number.
+TRAP_COUNT = {
+    "jungle": [5, 5, 6, 6, 6],
+    "southpole": [3, 3, 4, 4, 4],
+    "desert": [3, 3, 3, 4, 4],
+    "volcano": [3, 3, 3, 3, 3],
+}
 # A rival that jumps at a mark still touches the marks it flies past, and jumps again at each: a
 # gap gets a mark only when the ground before it is longer than the fastest kind's jump.
 ISLAND_FOR_MARK = 6.8
@@ -136,19 +209,21 @@ def lerp(a, b, t):
     return a + (b - a) * t
 
 
-def plan(d, rng):
+def plan(d, traps, rng):
     """The gaps' kinds in track order, and which runs after them are short islands. The counts
-    rise with the difficulty d (0 to 1): gaps from 10 to 25, wide ones from 0 to 7, springs
-    from 0 to 3."""
-    count = int(round(10 + 15 * d))
+    rise with the difficulty d (0 to 1): gaps from 10 to 20, wide ones from 0 to 7, springs
+    from 0 to 3; `traps` of the wide ones, or of the plain ones past those, are trap gaps."""
+    count = int(round(10 + 10 * d))
     springs = int(round(0.5 + 2.6 * d)) if d >= 0.1 else 0
     wides = int(round(7 * d)) if d >= 0.18 else 0
+    wides = max(0, wides - traps)
     islands = int(round(count * (0.08 + 0.22 * d)))
     for _ in range(1000):
-        kinds = [SPRING] * springs + [WIDE] * wides + [PLAIN] * (count - springs - wides)
+        kinds = [SPRING] * springs + [WIDE] * wides + [TRAP] * traps + [PLAIN] * (count - springs - wides - traps)
         rng.shuffle(kinds)
-        # The first gap is a plain one, a spring is followed by a plain gap, and no two springs meet.
-        if kinds[0] != PLAIN or any(a == SPRING and b != PLAIN for a, b in zip(kinds, kinds[1:])):
+        # The first two gaps are plain ones, a spring is followed by a plain gap, and no two
+        # springs meet.
+        if kinds[:2] != [PLAIN, PLAIN] or any(a == SPRING and b != PLAIN for a, b in zip(kinds, kinds[1:])):
             continue
         # An island (a short run) lies between two plain gaps, never two in a row: a racer that
         # needed both its jumps for a wider gap would fly over the island into the next one.
@@ -167,30 +242,40 @@ def plan(d, rng):
 def lay_out(track, rng):
     """Gaps and ground along the track; items come later."""
     d = track.difficulty
-    kinds, islands = plan(d, rng)
+    kinds, islands = plan(d, TRAP_COUNT[track.world][track.number - 1], rng)
+    trap_widths = TRAPS[track.world][1]
     widths = []
     for kind in kinds:
-        if kind == SPRING:
+        if kind == TRAP:
+            widths.append(rng.uniform(*trap_widths))
+        elif kind == SPRING:
             widths.append(rng.uniform(4.8 + 0.4 * d, min(6.5, 5.2 + 1.3 * d)))
         elif kind == WIDE:
             widths.append(rng.uniform(2.8 + 0.3 * d, min(4.2, 3.2 + 1.0 * d)))
         else:
             widths.append(rng.uniform(1.0 + 0.9 * d, min(2.6, 1.5 + 1.1 * d)))
-    # The runs between the gaps: islands are short; the run after a spring is long, because the
-    # fastest kinds fly far off it; the run before a wide gap has room for a jump mark.
+    # The runs between the gaps: a player must be able to land on each after jumping the gap
+    # before it twice, and after a spring, which launches it too far for a jump; islands are
+    # short, so the gap before one is too narrow to need a second jump; the run before a spring
+    # lets a player land before it; the run before a wide gap has room for a jump mark.
     first = rng.uniform(8.0, 10.0)             # the first edge: the start line runs to 1.4
     last_edge = FINISH_X - 8.0
     runs_min, weights, fixed = [], [], []
     for i in range(len(kinds) - 1):
         if i in islands:
-            fixed.append(rng.uniform(3.2, 4.2))
+            widths[i] = min(widths[i], rng.uniform(0.8, 1.1))
+            fixed.append(max(rng.uniform(3.2, 4.2), overshoot(widths[i]) + 0.5))
             runs_min.append(0.0)
             weights.append(0.0)
             continue
-        low = 4.5
+        low = max(4.5, overshoot(widths[i]) + 0.5)
         if kinds[i] == SPRING:
-            low = 13.0
+            low = max(13.0, spring_overshoot(widths[i]) + 0.8)
+        if kinds[i + 1] == SPRING:
+            low = max(low, overshoot(widths[i]) + 1.4 + SPRING_W + 0.8)
         if kinds[i + 1] == WIDE:
+            low = max(low, ISLAND_FOR_MARK + 0.3)
+        if kinds[i + 1] == TRAP:
             low = max(low, ISLAND_FOR_MARK + 0.3)
         fixed.append(0.0)
         runs_min.append(low)
@@ -202,7 +287,8 @@ def lay_out(track, rng):
     x, top = first, GROUND_TOP
     for i, kind in enumerate(kinds):
         new_top = top
-        if i > 0 and rng.random() < 0.12 + 0.33 * d:
+        # A trap's far side is level with its near one: the mark's distance is measured so.
+        if i > 0 and kind != TRAP and rng.random() < 0.12 + 0.33 * d:
             new_top = round(min(-0.6, max(-1.4, top + rng.choice([-0.4, -0.3, -0.2, 0.2, 0.3]))), 2)
         track.gaps.append(Gap(kind, round(x, 2), round(x + widths[i], 2), top, new_top))
         top = new_top
@@ -225,6 +311,8 @@ def place_gap_items(track, rng):
         if g.kind == SPRING:
             g.spring = round(g.a - 1.4, 2)
             g.mark = None                      # a rival jumping at a mark would skip the spring
+        elif g.kind == TRAP:
+            g.mark = round(g.a - TRAPS[track.world][2], 2)
         elif g.a - prev_b >= ISLAND_FOR_MARK:
             g.mark = round(g.a - rng.uniform(0.5, 1.1), 2)
         prev_b = g.b
@@ -244,7 +332,7 @@ class Racer:
     def __init__(self, track, kind, policy):
         self.t = track
         self.vx0, self.vy0 = kind
-        self.policy = policy                   # "marks", "holes", "player"
+        self.policy = policy                   # "marks", "holes" (rivals), "player", "bot"
         self.x, self.feet = -3.5, GROUND_TOP + 0.07
         self.vx = self.vy = 0.0
         self.state = "jumping"
@@ -284,7 +372,7 @@ class Racer:
             if circle_hits_rect(cx, cy, bx, btop - BOOSTER_H, bx + BOOSTER_W, btop):
                 now.add(("boost", i))
         for kind, i in sorted(now - self.inside):
-            rival = self.policy != "player"
+            rival = self.policy not in ("player", "bot")
             if kind == "mark" and self.policy == "marks" and not self.booster and not self.sprung:
                 self.jump()
             elif kind == "hole" and rival:
@@ -329,7 +417,18 @@ class Racer:
 
     def player_controls(self):
         gap = next((g for g in self.t.gaps if g.b > self.x), None)
-        if gap is None or self.since_jump < 0.2:
+        if gap is None:
+            return
+        if self.policy == "bot":
+            # The game's own bot (--autoplay): it takes off a little before every edge while it
+            # has both jumps, and jumps again whenever it comes down over a gap.
+            if self.step_jump == 2 and not self.sprung and -0.2 < gap.a - self.x < lead(self.vx) \
+                    and self.since_jump > 0.2:
+                self.jump()
+            elif self.step_jump == 1 and gap.a - 0.1 < self.x < gap.b and self.vy < 0 and self.since_jump > 0.25:
+                self.jump()
+            return
+        if self.since_jump < 0.2:
             return
         if self.on_ground and not self.sprung and gap.spring is None and gap.a - 0.25 <= self.x < gap.a:
             self.jump()                        # take off at the edge
@@ -362,7 +461,7 @@ class Racer:
                 if gi is None:
                     return "fell at %.1f" % self.x
                 g = self.t.gaps[gi]
-                self.x, self.feet = g.b + 1.5, g.right_top + 0.05   # the revival point after it
+                self.x, self.feet = g.b + REVIVAL_PAST, g.right_top + 0.05   # the revival point after it
                 self.vx = self.vy = 0.0
                 self.state, self.step_jump, self.booster, self.sprung = "jumping", 2, 0.0, False
                 self.inside = set()
@@ -370,7 +469,7 @@ class Racer:
                 continue
             # the animal's update
             self.since_jump += DT
-            if self.policy == "player":
+            if self.policy in ("player", "bot"):
                 self.player_controls()
             boosted = self.booster > 0
             if self.state == "jump":
@@ -400,18 +499,28 @@ def drive(track):
             if end:
                 problems.append((None, "kind %d (%s): %s" % (k, policy, end)))
             for gi in r.falls:
-                if gi is not None and not (policy == "holes" and track.gaps[gi].kind == WIDE):
+                # Falls at a trap's mark are its point; the model is no judge of which kinds fall.
+                if gi is not None and not (policy == "holes" and track.gaps[gi].kind == WIDE) \
+                        and not (policy == "marks" and track.gaps[gi].kind == TRAP):
                     problems.append((gi, "kind %d jumping at %s falls" % (k, policy)))
-    r = Racer(track, SLOWEST, "player")
-    end = r.run()
-    if end:
-        problems.append((None, "player: " + end))
-    for gi in r.falls:
-        problems.append((gi, "the player falls"))
-    return problems, r.path
+    # Players: each animal, as the bot jumps, and as a careful player with and without upgrades.
+    # The careful slowest one's flight lays out the coins over the gaps.
+    path = None
+    for policy, animals in (("player", [SLOWEST]), ("bot", PLAYERS), ("player", PLAYERS[1:] + UPGRADED)):
+        for vx, vy in animals:
+            r = Racer(track, (vx, vy), policy)
+            end = r.run()
+            if path is None:
+                path = r.path
+            who = "player %.1f/%.1f (%s)" % (vx, vy, policy)
+            if end:
+                problems.append((None, who + ": " + end))
+            for gi in r.falls:
+                problems.append((gi, who + " falls"))
+    return problems, path
 
 
-FLOOR = {PLAIN: 0.8, WIDE: 2.0, SPRING: 3.5}
+FLOOR = {PLAIN: 0.8, WIDE: 2.0, SPRING: 3.5, TRAP: 4.0}
 
 
 def make_playable(track):
@@ -428,6 +537,9 @@ def make_playable(track):
         g = track.gaps[gi]
         if g.width > FLOOR[g.kind] + 1e-6:
             g.b = round(g.b - 0.1, 2)
+        elif g.kind == TRAP:
+            raise SystemExit("%s: the trap at %.1f cannot be mended: %s" % (
+                track.name, g.a, [t for i, t in problems if i == gi][0]))
         elif g.right_top != g.left_top:
             g.right_top = g.left_top
             retop(track)
@@ -443,10 +555,11 @@ def make_playable(track):
 # -- items --------------------------------------------------------------------------------------
 
 def runs(track):
-    """The ground between gaps: (x0, x1, top), the start piece from the start line on."""
+    """The ground between gaps: (x0, x1, top), the start piece from past the first view on (the
+    race waits for its first tap on a still picture: nothing that spins may show there)."""
     out = []
     for i, (x0, x1, top) in enumerate(track.pieces):
-        out.append((max(x0, 2.0) if i == 0 else x0, min(x1, FINISH_X - 1.0), top))
+        out.append((max(x0, START_VIEW_END) if i == 0 else x0, min(x1, FINISH_X - 1.0), top))
     return [r for r in out if r[1] - r[0] > 0.5]
 
 
@@ -457,20 +570,19 @@ def place_boosters(track, rng):
     for i, (x0, x1, top) in enumerate(runs(track)):
         # A boosted racer flies far off the next edge: the ground after that gap must be long.
         after = pieces[i + 1][1] - pieces[i + 1][0] if i + 1 < len(pieces) else 99.0
-        if x1 - x0 >= 7.0 and after >= 12.0 and rng.random() < 0.5 - 0.2 * d:
+        # A boosted rival takes no mark: none on the run up to a trap.
+        trap_ahead = any(g.kind == TRAP and abs(g.a - x1) < 0.05 for g in track.gaps)
+        if x1 - x0 >= 7.0 and after >= 12.0 and rng.random() < 0.5 - 0.2 * d and not trap_ahead:
             track.boosters.append((round(rng.uniform(x0 + 1.5, x1 - 4.5), 2), round(top + BOOSTER_LIFT, 2)))
 
 
 def place_items(track, rng, path):
     d = track.difficulty
-    # Revival points: one near the start, then one after every gap, so that a racer who falls
-    # into a gap comes back just past it.
+    # Revival points: one near the start, then one just past every gap, so that a racer who falls
+    # into a gap comes back at its far edge and no further: the fall costs its two seconds.
     track.revivals.append((4.5, GROUND_TOP + 0.05))
     for g in track.gaps:
-        nxt = next((h for h in track.gaps if h.a > g.b), None)
-        room = (nxt.a if nxt else FINISH_X) - g.b
-        if room >= 3.0:
-            track.revivals.append((round(g.b + 1.5, 2), round(g.right_top + 0.05, 2)))
+        track.revivals.append((round(g.b + REVIVAL_PAST, 2), round(g.right_top + 0.05, 2)))
     track.finish = (FINISH_X, track.top_at(FINISH_X) + 0.0)
 
     busy = []  # x ranges that already hold an item on the running line
@@ -664,7 +776,7 @@ def to_tmx(track):
     width_tiles = int(math.ceil((TRACK_END - ORIGIN_X) * PX / 100.0))
     out = ['<?xml version="1.0" encoding="UTF-8"?>',
            '<map version="1.8" tiledversion="1.8.2" orientation="orthogonal" renderorder="right-down" '
-           'width="%d" height="6" tilewidth="100" tileheight="100" infinite="0" backgroundcolor="%s" '
+           'width="%d" height="9" tilewidth="100" tileheight="100" infinite="0" backgroundcolor="%s" '
            'nextlayerid="%d" nextobjectid="%d">' % (width_tiles, SKY[track.world], len(layers) + 1, w.next_id)]
     out += props_xml([("ground", "string", "Textures/Game/%s/ground" % track.world)], " ")
     for i, (name, colour, props, lines) in enumerate(layers):
@@ -704,29 +816,50 @@ def build(world, number):
 
 def summary(track):
     widths = [g.width for g in track.gaps]
-    kinds = {k: sum(1 for g in track.gaps if g.kind == k) for k in (PLAIN, WIDE, SPRING)}
-    return "%-11s d=%.2f gaps %2d (plain %2d, wide %d, spring %d) widest %.2f, mean %.2f; coins %3d " \
+    kinds = {k: sum(1 for g in track.gaps if g.kind == k) for k in (PLAIN, WIDE, SPRING, TRAP)}
+    return "%-11s d=%.2f gaps %2d (plain %2d, wide %d, spring %d, trap %d for the %s) widest %.2f, mean %.2f; coins %3d " \
            "(%2d on the running line), boosters %d, skills %d, revivals %2d" % (
-               track.name, track.difficulty, len(widths), kinds[PLAIN], kinds[WIDE], kinds[SPRING],
+               track.name, track.difficulty, len(widths), kinds[PLAIN], kinds[WIDE], kinds[SPRING], kinds[TRAP],
+               TRAP_KIND_NAMES[TRAPS[track.world][0]],
                max(widths), sum(widths) / len(widths), len(track.coins), track.line_coins, len(track.boosters),
                len(track.skills), len(track.revivals))
+
+
+def build_one(name):
+    """The summary line and the file text of one map (a worker's job: the maps do not depend on
+    one another)."""
+    track = build(name.rstrip("0123456789"), int(name[len(name.rstrip("0123456789")):]))
+    return summary(track), to_tmx(track)
 
 
 def main(argv):
     check_only = "--check" in argv
     wanted = [a for a in argv if not a.startswith("--")]
+    names = ["%s%d" % (world, number) for world in WORLDS for number in range(1, 6)]
+    names = [n for n in names if not wanted or n in wanted]
+    with multiprocessing.Pool(min(len(names), os.cpu_count() or 1)) as pool:
+        built = pool.map(build_one, names)
+    stale = []
     os.makedirs(MAPS_DIR, exist_ok=True)
-    for world in WORLDS:
-        for number in range(1, 6):
-            name = "%s%d" % (world, number)
-            if wanted and name not in wanted:
-                continue
-            track = build(world, number)
-            print(summary(track))
-            if not check_only:
-                with open(os.path.join(MAPS_DIR, name + ".tmx"), "w", encoding="utf-8", newline="\n") as f:
-                    f.write(to_tmx(track))
+    for name, (line, text) in zip(names, built):
+        print(line)
+        path = os.path.join(MAPS_DIR, name + ".tmx")
+        if check_only:
+            try:
+                with open(path, encoding="utf-8", newline="") as f:
+                    same = f.read() == text
+            except OSError:
+                same = False
+            if not same:
+                stale.append(name)
+        else:
+            with open(path, "w", encoding="utf-8", newline="\n") as f:
+                f.write(text)
+    if stale:
+        print("out of date (run tools/levels/make_levels.py): " + ", ".join(stale), file=sys.stderr)
+        return 1
+    return 0
 
 
 if __name__ == "__main__":
-    main(sys.argv[1:])
+    sys.exit(main(sys.argv[1:]))

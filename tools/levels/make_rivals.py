@@ -1,18 +1,25 @@
 #!/usr/bin/env python3
 """Writes the rival tables assets/Levels/WorldMap1.xml ... WorldMap4.xml.
 
-Each world has 15 levels of seven rivals. A level's rivals spread around a "centre" kind on the
-roster (0 dog, the slowest, to 9 lion, the fastest): the centre climbs four kinds along a
-world, and each world starts one and a half kinds above the one before, so the first jungle
-levels are mostly dogs and the last volcano levels mostly lions. Run from anywhere; the output
-is deterministic.
+Each world has 15 levels of seven rivals. The pack climbs in steps: each rival moves up one kind
+on the roster (0 dog, the slowest, to 9 lion, the fastest) every seven steps, and the seven take
+turns, one a step. A step on which the rival whose turn it is cannot move (a dog still below the
+bottom of the roster, a lion already) changes nothing and is left out, so every level is harder
+than the one before it. Each world starts at a step of its own, a little past where the one
+before it ends or, where the lions crowd in, a little before.
+
+The pack's shape (OFFSETS) keeps four slow rivals together and three faster ones above them. On
+the first jungle levels the four are dogs, the starter animal's own kind: they start ahead of the
+player but fall at the jungle's trap gaps (tools/levels/make_levels.py), which a player who jumps
+well does not, so a good run with the dog beats them while the faster three stay ahead. One of
+the four turns hedgehog every third level. Later worlds need a faster or upgraded animal. Run
+from anywhere; the output is deterministic.
 
     python3 tools/levels/make_rivals.py [--check]
 
 --check compares the files with what would be written and fails if they differ.
 """
 import argparse
-import math
 import pathlib
 import sys
 
@@ -21,27 +28,35 @@ BASE_SPEEDS = [150 + 10 * k for k in range(len(KINDS))]
 WORLDS = ["jungle", "southpole", "desert", "volcano"]
 LEVELS = 15
 RIVALS = 7
-# Positions of the seven rivals around the centre, in kinds; the pack gets wider now and then.
-OFFSETS = [-1.5, -1.0, -0.5, 0.0, 0.5, 1.0, 1.5]
-SPREADS = [1.0, 1.4]
-# The centre climbs RISE kinds along a world; each world starts WORLD_STEP kinds higher.
-RISE = 4.0
-WORLD_STEP = 1.5
+STEPS_PER_KIND = 7
+# Each rival's place in the pack, in steps: its kind at step n is (n + offset) // 7. The offsets
+# differ modulo 7, so the rivals take their turns one a step; the four slow ones turn hedgehog on
+# jungle levels 3, 6, 9 and 12.
+OFFSETS = [2, -3, -6, -9, 7, 17, 20]
+# The step each world's first level is at (the jungle's fifteen levels run to step 18).
+WORLD_START = [0, 20, 36, 46]
+
+
+def pack(step):
+    """The seven rivals' kinds at a step, slowest first."""
+    top = len(KINDS) - 1
+    return sorted(min(max((step + offset) // STEPS_PER_KIND, 0), top) for offset in OFFSETS)
+
+
+def world_packs(world):
+    """The packs of a world's fifteen levels: its first step's, then each step's that differs."""
+    step = WORLD_START[world]
+    packs = [pack(step)]
+    while len(packs) < LEVELS:
+        step += 1
+        if pack(step) != packs[-1]:
+            packs.append(pack(step))
+    return packs
 
 
 def rival_kinds(world, level):
     """The seven rivals' kinds, slowest first."""
-    centre = WORLD_STEP * world + RISE * level / (LEVELS - 1)
-    spread = SPREADS[level % len(SPREADS)]
-    kinds = []
-    for offset in OFFSETS:
-        k = math.floor(centre + offset * spread + 0.5)
-        kinds.append(min(max(k, 0), len(KINDS) - 1))
-    if level > 0:
-        # A wide pack clamped at the lion could be easier than the level before; keep every
-        # rival at least as fast as its counterpart there.
-        kinds = [max(a, b) for a, b in zip(kinds, rival_kinds(world, level - 1))]
-    return kinds
+    return world_packs(world)[level]
 
 
 def counts(world, level):
