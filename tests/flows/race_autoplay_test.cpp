@@ -137,7 +137,7 @@ TEST_F(BotAndPause, BotWaitsOutThePlayersPauseAndReportsOnlyTheFinish) {
   EXPECT_FLOAT_EQ(GamePlay::AutoPlayer::finished->time, screen->m_time);
 }
 
-/// World 0 level 3 raced by the bot from one seed, with a loadout in the skill buttons or none.
+/// World 0 level 5 raced by the bot from one seed, with a loadout in the skill buttons or none.
 class BotWithALoadout : public testing::Test {
 protected:
   /// What one race showed, counted frame by frame.
@@ -183,7 +183,9 @@ protected:
     Tally t;
     Attr::reset();
     Attr::currentWorld = 0;
-    Attr::currentLevel = 3;
+    // Jungle level 5 (map jungle4): the bot lands two hits of one kind in a row there, so a
+    // combo pays. A change to the map or its rivals may move that; the gold check says so.
+    Attr::currentLevel = 5;
     Attr::currentSkills = loadout;
     Random::InitState(1);
     Log::setSink([&t](LogLevel, const std::string& line) { t.logLines.push_back(line); });
