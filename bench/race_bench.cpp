@@ -165,7 +165,7 @@ void RaceFrameInAFight(benchmark::State& state) {
   auto race = std::make_unique<BenchRace>(setup.settings, world, level, 0);
   if (!race->screen) return state.SkipWithError("GameScene did not load");
   int frame = 0;
-  double bullets = 0, effects = 0;
+  double bullets = 0, effects = 0, framesRun = 0, finishes = 0;
   for (auto _ : state) {
     if (!race->running()) {
       state.PauseTiming();
@@ -174,11 +174,15 @@ void RaceFrameInAFight(benchmark::State& state) {
       state.ResumeTiming();
     }
     fightFrame(*race, ++frame);
+    ++framesRun;
+    if (race->screen->isFinished()) ++finishes;
     bullets += static_cast<double>(race->screen->bulletLayer->childCount());
     effects += static_cast<double>(race->screen->effectLayer->childCount());
   }
   state.counters["bullets"] = benchmark::Counter(bullets, benchmark::Counter::kAvgIterations);
   state.counters["effects"] = benchmark::Counter(effects, benchmark::Counter::kAvgIterations);
+  // Frames per finished race: a fight that never reaches the finish piles up bombs and meteors.
+  state.counters["frames_a_race"] = finishes > 0 ? framesRun / finishes : framesRun;
 }
 
 /// A race's enabled bodies and fixtures copied into a b2World of their own, stepped the way the

@@ -467,6 +467,10 @@ void GameScreen::AnimalcollisionWithBullet(GameObject* animalObject, GameObject*
     GameObject* shooter = getAnimal(shooterIndex);
     if (!shooter || shooter == animalObject) return;
     createEffect("Effects/KHOI", *shooter);
+    // A racer that has fallen lies below the dead line and comes back only through its revival:
+    // trading places with it would put the other one down there with no way back to the track.
+    const auto* shooterAnimal = shooter->GetComponent<Animal>();
+    if (animal->IsRevival() || (shooterAnimal && shooterAnimal->IsRevival())) return;
     const Vector3 hit = animalObject->transform().localPosition();
     const Vector3 from = shooter->transform().localPosition();
     shooter->transform().setLocalPosition({hit.x, hit.y, from.z});

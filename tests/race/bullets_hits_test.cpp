@@ -271,6 +271,36 @@ TEST_F(SkillRaceTest, ASwapExchangesXAndYKeepsEachDepthAndPuffsSmokeOnBoth) {
   EXPECT_FALSE(screen->revivalTask->isVisible);
 }
 
+// A racer that has fallen waits below the dead line for its revival. A swap with it would bury
+// the other racer there for good (nothing brings a racer up that never touched the dead line),
+// so the swap only puffs its smoke.
+TEST_F(SkillRaceTest, ASwapWithAFallenRacerLeavesBothWhereTheyAre) {
+  struct Case {
+    const char* what;
+    int fallen; // the racer waiting for its revival
+  };
+  const Case cases[] = {{"the shooter has fallen", 0}, {"the racer hit has fallen", 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    start();
+    race();
+    parkRivalsExcept({1});
+    object(0).transform().setLocalPosition({-1, kStandY, 0.3f});
+    object(1).transform().setLocalPosition({4, 0.5f, -0.4f});
+    screen->addSkill(DOICHO, 0);
+    ASSERT_EQ(bullets().size(), 1u);
+    object(c.fallen).transform().setLocalPosition({c.fallen == 0 ? -1.0f : 4.0f, -5.7f, c.fallen == 0 ? 0.3f : -0.4f});
+    animal(c.fallen)->isRevival = true;
+    const Vector3 before0 = at(0), before1 = at(1);
+    Ref<GameObject> held(&bullets()[0]->gameObject());
+    screen->AnimalcollisionWithBullet(&object(1), &bullets()[0]->gameObject());
+    EXPECT_EQ(at(0), before0) << "expected the player to stay put";
+    EXPECT_EQ(at(1), before1) << "expected the rival to stay put";
+    EXPECT_FALSE(held) << "the swap is used up";
+    EXPECT_EQ(effectPictures(object(1)), std::vector<std::string>{"Textures/effects/smoke_0"});
+  }
+}
+
 /// Bullets reach racers through the physics: straight ones through their triggers, meteors
 /// and bombs by being run into; the shooter never.
 TEST_F(SkillRaceTest, BulletsReachTheOtherRacersButNeverTheirShooter) {
