@@ -452,13 +452,8 @@ void countBare(benchmark::State& state, const BareTwin& twin) {
 
 /// The race's bodies and fixtures in a bare b2World (see BareWorld), right after the start: what
 /// the map costs Box2D itself, the floor for RaceFrame.
-void RaceFrameBareBox2D(benchmark::State& state) {
-  RaceSetup setup;
-  BenchRace race(setup.settings, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
-                 static_cast<int>(state.range(2)));
-  if (!race.screen) return state.SkipWithError("GameScene did not load");
-  BareTwin twin(race.driver->runtime());
-  if (const char* problem = twin.problem()) return state.SkipWithError(problem);
+/// Steps a bare twin for the benchmark, its turns changed outside the timing.
+void stepTwin(benchmark::State& state, BareTwin& twin) {
   for (auto _ : state) {
     if (twin.turnOver()) {
       state.PauseTiming();
@@ -470,21 +465,23 @@ void RaceFrameBareBox2D(benchmark::State& state) {
   countBare(state, twin);
 }
 
+void RaceFrameBareBox2D(benchmark::State& state) {
+  RaceSetup setup;
+  BenchRace race(setup.settings, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+                 static_cast<int>(state.range(2)));
+  if (!race.screen) return state.SkipWithError("GameScene did not load");
+  BareTwin twin(race.driver->runtime());
+  if (const char* problem = twin.problem()) return state.SkipWithError(problem);
+  stepTwin(state, twin);
+}
+
 /// The bodies and fixtures of a whole fight in bare b2Worlds (see BareTwin): the floor for
 /// RaceFrameInAFight.
 void RaceFrameInAFightBareBox2D(benchmark::State& state) {
   RaceSetup setup;
   BareTwin twin(setup.settings, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   if (const char* problem = twin.problem()) return state.SkipWithError(problem);
-  for (auto _ : state) {
-    if (twin.turnOver()) {
-      state.PauseTiming();
-      twin.nextTurn();
-      state.ResumeTiming();
-    }
-    twin.step();
-  }
-  countBare(state, twin);
+  stepTwin(state, twin);
 }
 
 /// RaceFrame (FIGHT 0) or RaceFrameInAFight (FIGHT 1) and its bare twin in turns of a second of
