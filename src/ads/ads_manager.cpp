@@ -58,7 +58,7 @@ void AdsManager::Start() {
   }
   if (!callbackObject_.empty()) {
     platform::Ref<AdsManager> self(this);
-    ads::Messages::listen(callbackObject_, [self](const std::string& method, const std::string& arg) {
+    platform::Messages::listen(callbackObject_, [self](const std::string& method, const std::string& arg) {
       if (method != kBonusMethod || !self) return false;
       self->BonusGoldWhenWatchAds(arg);
       return true;
@@ -69,19 +69,19 @@ void AdsManager::Start() {
 }
 
 void AdsManager::OnDestroy() {
-  if (listening_) ads::Messages::forget(callbackObject_);
+  if (listening_) platform::Messages::forget(callbackObject_);
   listening_ = false;
 }
 
 void AdsManager::use(Type type, Service service) { _services[type].push_back(service); }
 
-bool AdsManager::call(const std::string& method, const std::vector<ads::BridgeArg>& args) {
-  return ads::Bridge::call(CLASS_NAME, functionsMember, method, args).ok;
+bool AdsManager::call(const std::string& method, const std::vector<platform::BridgeArg>& args) {
+  return platform::Bridge::call(CLASS_NAME, functionsMember, method, args).ok;
 }
 
-bool AdsManager::askReady(const std::string& method, const std::vector<ads::BridgeArg>& args) {
+bool AdsManager::askReady(const std::string& method, const std::vector<platform::BridgeArg>& args) {
   if (adsOff) return false;
-  const ads::BridgeResult r = ads::Bridge::call(CLASS_NAME, functionsMember, method, args);
+  const platform::BridgeResult r = platform::Bridge::call(CLASS_NAME, functionsMember, method, args);
   return r.ok && r.value;
 }
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "ads/ads_settings.h"
-#include "ads/bridge.h"
+#include "platform/bridge/bridge.h"
 #include "platform/core/component.h"
 #include "platform/core/object.h"
 
@@ -79,8 +79,8 @@ protected:
 
 private:
   void applySettings(const ads::AdsSettings& settings);
-  bool call(const std::string& method, const std::vector<ads::BridgeArg>& args = {});
-  bool askReady(const std::string& method, const std::vector<ads::BridgeArg>& args = {});
+  bool call(const std::string& method, const std::vector<platform::BridgeArg>& args = {});
+  bool askReady(const std::string& method, const std::vector<platform::BridgeArg>& args = {});
 
   void VantorAdsInitialize();
   bool VantorAdsIsReady(const std::string& zone_id);

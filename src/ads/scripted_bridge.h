@@ -5,9 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "ads/bridge.h"
+#include "platform/bridge/bridge.h"
 
 namespace ads {
+
+using platform::Bridge;
+using platform::BridgeArg;
+using platform::BridgeResult;
+using platform::CurrentActivity;
+using platform::Messages;
 
 /// A bridge that plays the platform side from a script: it knows the ad bridge's and the toast
 /// bridge's methods, records every call with its arguments, answers readiness as told (not

@@ -16,7 +16,7 @@
 
 namespace {
 
-using ads::BridgeArg;
+using platform::BridgeArg;
 using ads::ScriptedBridge;
 using Strings = std::vector<std::string>;
 
@@ -40,7 +40,7 @@ protected:
     Data::InitData();
     Data::saveData(Data::KEY_COIN, 100);
     bridge = std::make_shared<ScriptedBridge>(kAdClass, kMember, kToastClass);
-    ads::Bridge::install(bridge);
+    platform::Bridge::install(bridge);
     platform::Log::setSink([this](platform::LogLevel level, const std::string& line) {
       if (level == platform::LogLevel::Error) errors.push_back(line);
     });
@@ -52,7 +52,7 @@ protected:
   void TearDown() override {
     AdsManager::adsOff = false;
     platform::Log::setSink({});
-    ads::Bridge::install(nullptr);
+    platform::Bridge::install(nullptr);
     platform::Prefs::setBackend(nullptr);
     platform::Resources::setRoots(platform::Resources::defaultRoots());
   }
@@ -153,7 +153,7 @@ TEST_F(AdsManagerTest, WaterfallsShowOnTheFirstReadyNetworkOnly) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     bridge = std::make_shared<ScriptedBridge>(kAdClass, kMember, kToastClass);
-    ads::Bridge::install(bridge);
+    platform::Bridge::install(bridge);
     ready(c.ready, c.interstitial);
     if (c.interstitial) ads().ShowInterstitialAd();
     else ads().ShowVideoAds();
@@ -179,7 +179,7 @@ TEST_F(AdsManagerTest, VideoIsAvailableWhenAnyNetworkIsReadyAndAsksNoFurther) {
   for (const auto& c : cases) {
     SCOPED_TRACE(join(c.ready));
     bridge = std::make_shared<ScriptedBridge>(kAdClass, kMember, kToastClass);
-    ads::Bridge::install(bridge);
+    platform::Bridge::install(bridge);
     ready(c.ready, false);
     EXPECT_EQ(ads().isVideoAvailabled(), c.available);
     EXPECT_EQ(bridge->calls().size(), c.questions) << "expected " << c.questions << " questions, got " << join(trace());
@@ -219,8 +219,8 @@ TEST_F(AdsManagerTest, WatchedRewardedVideoPaysTwentyGoldOnceWithToastAndGoldEve
   EXPECT_TRUE(bridge->calls().empty()) << join(trace());
 
   // Only the bonus method is reachable by name.
-  EXPECT_FALSE(ads::Messages::send("TestAds", "addCoin", "rewardedVideo"));
-  EXPECT_FALSE(ads::Messages::send("Ads", "BonusGoldWhenWatchAds", "rewardedVideo"));
+  EXPECT_FALSE(platform::Messages::send("TestAds", "addCoin", "rewardedVideo"));
+  EXPECT_FALSE(platform::Messages::send("Ads", "BonusGoldWhenWatchAds", "rewardedVideo"));
   EXPECT_EQ(Data::getData(Data::KEY_COIN), 120);
   EventManager::StopListening(Events::UPDATE_GOLD, onGold);
 }
@@ -249,7 +249,7 @@ TEST_F(AdsManagerTest, SampleToastIsShort) {
   EXPECT_EQ(bridge->toasts(), (Toasts{{"This is a Toast", false}}));
   ASSERT_EQ(bridge->calls().size(), 1u);
   EXPECT_EQ(bridge->calls()[0].className, kToastClass);
-  EXPECT_EQ(bridge->calls()[0].args.at(1), BridgeArg(ads::CurrentActivity{}));
+  EXPECT_EQ(bridge->calls()[0].args.at(1), BridgeArg(platform::CurrentActivity{}));
 }
 
 TEST_F(AdsManagerTest, FailingBridgeCallIsLoggedWithItsMethodAndCountsAsNotReady) {
@@ -269,7 +269,7 @@ TEST_F(AdsManagerTest, FailingBridgeCallIsLoggedWithItsMethodAndCountsAsNotReady
     const std::string name = c.name;
     const char* adClass = name == "unknown class" ? "other.Bridge" : kAdClass;
     bridge = std::make_shared<ScriptedBridge>(adClass, kMember, kToastClass);
-    ads::Bridge::install(bridge);
+    platform::Bridge::install(bridge);
     if (c.script) c.script(*bridge);
     bridge->setReady("VideoAdIsReadyFb", true);
     bridge->setReady("RewardedVideoIsReadyAL", true);
@@ -299,7 +299,7 @@ TEST_F(AdsManagerTest, FailingBridgeCallIsLoggedWithItsMethodAndCountsAsNotReady
 }
 
 TEST_F(AdsManagerTest, NoBridgeMeansNoAdsAndNoCrash) {
-  ads::Bridge::install(nullptr);
+  platform::Bridge::install(nullptr);
   ads().ShowVideoAds();
   ads().ShowInterstitialAd();
   EXPECT_FALSE(ads().isVideoAvailabled());

@@ -5,7 +5,7 @@
 #include <variant>
 #include <vector>
 
-namespace ads {
+namespace platform {
 
 /// Stands for the app's current activity in a call that needs it (the toast bridge's).
 struct CurrentActivity {
@@ -26,7 +26,7 @@ struct BridgeResult {
   static BridgeResult failure(std::string why) { return {false, false, std::move(why)}; }
 };
 
-/// The platform side of the ads: calls by class name and method name. `member` names the
+/// The platform side (ads, toasts, stores): calls by class name and method name. `member` names the
 /// class's static member that holds the object the method is called on; empty calls a static
 /// method of the class itself.
 class Bridge {
@@ -65,4 +65,4 @@ public:
 /// An argument for a log line (text quoted and escaped).
 std::string argForLog(const BridgeArg& arg);
 
-} // namespace ads
+} // namespace platform

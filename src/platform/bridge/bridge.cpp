@@ -1,14 +1,11 @@
-#include "ads/bridge.h"
+#include "platform/bridge/bridge.h"
 
 #include <exception>
 #include <map>
 
 #include "platform/core/log.h"
 
-using platform::Log;
-using platform::quotedForLog;
-
-namespace ads {
+namespace platform {
 
 std::string argForLog(const BridgeArg& arg) {
   if (const auto* text = std::get_if<std::string>(&arg)) return quotedForLog(*text);
@@ -20,7 +17,7 @@ BridgeResult Bridge::call(const std::string& className, const std::string& membe
                           const std::vector<BridgeArg>& args) {
   BridgeResult result;
   if (!current_) {
-    result = BridgeResult::failure("no ad bridge is installed");
+    result = BridgeResult::failure("no platform bridge is installed");
   } else {
     try {
       result = current_->callStatic(className, member, method, args);
@@ -62,4 +59,4 @@ bool Messages::send(const std::string& objectName, const std::string& method, co
   return true;
 }
 
-} // namespace ads
+} // namespace platform
