@@ -29,6 +29,8 @@ import os
 import sys
 from contextlib import contextmanager
 
+from svgkit import mat_mul
+
 # ----------------------------------------------------------------------------------------------
 # Colours
 
@@ -69,13 +71,6 @@ def soot(c):
 # 2D affine maths (SVG matrix order: a b c d e f)
 
 IDENT = (1.0, 0.0, 0.0, 1.0, 0.0, 0.0)
-
-
-def mat_mul(m, n):
-    a, b, c, d, e, f = m
-    A, B, C, D, E, F = n
-    return (a * A + c * B, b * A + d * B, a * C + c * D, b * C + d * D,
-            a * E + c * F + e, b * E + d * F + f)
 
 
 def translate(x, y):

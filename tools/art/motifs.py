@@ -9,7 +9,7 @@ parts share one silhouette.
 """
 import math
 
-from svgkit import circle, ellipse, group, mix, n, path
+from svgkit import circle, ellipse, group, mat_mul, mix, n, path, smooth
 
 OUTLINE = "#2a1a2e"
 SHADE = "#3b2458"  # shades lean violet, as on the animals
@@ -36,10 +36,7 @@ def place(dx=0.0, dy=0.0, rot=0.0, s=1.0, sy=None):
 
 def then(m1, m2):
     """m1 applied first, then m2."""
-    a1, b1, c1, d1, e1, f1 = m1
-    a2, b2, c2, d2, e2, f2 = m2
-    return (a2 * a1 + c2 * b1, b2 * a1 + d2 * b1, a2 * c1 + c2 * d1, b2 * c1 + d2 * d1,
-            a2 * e1 + c2 * f1 + e2, b2 * e1 + d2 * f1 + f2)
+    return mat_mul(m2, m1)
 
 
 def at(m, p):
@@ -89,18 +86,9 @@ class Pen:
         return self.Z() if close else self
 
     def smooth(self, pts, close=False, tension=1.0):
-        """A Catmull-Rom curve through the points."""
-        m = len(pts)
-        self.M(pts[0])
-        segs = m if close else m - 1
-        for i in range(segs):
-            p0 = pts[(i - 1) % m] if (close or i > 0) else pts[0]
-            p1, p2 = pts[i], pts[(i + 1) % m]
-            p3 = pts[(i + 2) % m] if (close or i + 2 < m) else pts[-1]
-            c1 = (p1[0] + (p2[0] - p0[0]) * tension / 6, p1[1] + (p2[1] - p0[1]) * tension / 6)
-            c2 = (p2[0] - (p3[0] - p1[0]) * tension / 6, p2[1] - (p3[1] - p1[1]) * tension / 6)
-            self.C(c1, c2, p2)
-        return self.Z() if close else self
+        """A Catmull-Rom curve through the points (placed first: the curve keeps its shape)."""
+        self.parts.append(smooth([at(self.m, p) for p in pts], close=close, tension=tension))
+        return self
 
     def ellipse(self, cx, cy, rx, ry):
         k = 0.5523

@@ -168,6 +168,14 @@ def poly(points, close=True):
     return d + (" Z" if close else "")
 
 
+def mat_mul(m, n):
+    """The affine map (a, b, c, d, e, f) that applies n first, then m."""
+    a, b, c, d, e, f = m
+    A, B, C, D, E, F = n
+    return (a * A + c * B, b * A + d * B, a * C + c * D, b * C + d * D,
+            a * E + c * F + e, b * E + d * F + f)
+
+
 def smooth(points, close=False, tension=1.0):
     """A Catmull-Rom curve through the points, written as cubic Beziers."""
     if len(points) < 3:

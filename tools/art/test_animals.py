@@ -15,7 +15,7 @@ import unittest
 import xml.etree.ElementTree as ET
 
 import animals
-from pngread import png_alpha
+from artcheck import png_alpha, stale_files
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ART = os.path.normpath(os.path.join(HERE, '..', '..', 'art'))
@@ -60,15 +60,7 @@ class GeneratedArt(unittest.TestCase):
             self.assertIn(rel, self.files, 'expected %s to be generated' % rel)
 
     def test_committed_art_is_the_generators_output(self):
-        stale = []
-        for rel, text in sorted(self.files.items()):
-            path = os.path.join(ART, rel)
-            if not os.path.exists(path):
-                stale.append(rel + ' (missing)')
-                continue
-            with open(path, encoding='utf-8') as fh:
-                if fh.read() != text:
-                    stale.append(rel)
+        stale = stale_files(self.files, ART)
         stale += [rel + ' (not made by the generator)'
                   for rel in sorted(animals.leftovers(ART, set(self.files)))]
         self.assertFalse(stale, '%d file(s) in art/ differ from tools/art/animals.py (run it to '

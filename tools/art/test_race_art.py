@@ -16,7 +16,7 @@ import unittest
 import xml.etree.ElementTree as ET
 
 import make_art
-from pngread import png_rgba
+from artcheck import png_rgba, stale_files
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 TEXTURES = os.path.normpath(os.path.join(HERE, '..', '..', 'art', 'Textures'))
@@ -89,15 +89,7 @@ class GeneratedRaceArt(unittest.TestCase):
         self.assertFalse(extra, 'generated but not planned (the race would not load them): %s' % extra)
 
     def test_committed_art_is_the_generators_output(self):
-        stale = []
-        for rel, text in sorted(self.files.items()):
-            path = os.path.join(TEXTURES, rel)
-            if not os.path.exists(path):
-                stale.append(rel + ' (missing)')
-                continue
-            with open(path, encoding='utf-8') as fh:
-                if fh.read() != text:
-                    stale.append(rel)
+        stale = stale_files(self.files, TEXTURES)
         for folder in ('skills', 'bullets', 'effects', 'revival', 'combo', 'gold'):
             for name in sorted(os.listdir(os.path.join(TEXTURES, folder))):
                 rel = folder + '/' + name

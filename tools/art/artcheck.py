@@ -1,6 +1,22 @@
-"""Reads back the 8-bit RGBA PNGs that rsvg-convert writes, for the art checks."""
+"""Helpers of the art checks: which committed SVGs differ from what a generator writes, and
+reading back the 8-bit RGBA PNGs that rsvg-convert makes of them."""
+import os
 import struct
 import zlib
+
+
+def stale_files(files, root):
+    """Of `files` (path under `root` -> generated text), those missing under root or different."""
+    stale = []
+    for rel, text in sorted(files.items()):
+        path = os.path.join(root, rel)
+        if not os.path.exists(path):
+            stale.append(rel + ' (missing)')
+            continue
+        with open(path, encoding='utf-8') as fh:
+            if fh.read() != text:
+                stale.append(rel)
+    return stale
 
 
 def png_rgba(data):
