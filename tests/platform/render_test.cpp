@@ -132,6 +132,28 @@ TEST_F(RenderTest, ColourMultipliesIncludingAlpha) {
   EXPECT_TRUE(near(shoot(400, 240), 0x8f9fafff, 4));
 }
 
+TEST_F(RenderTest, ScreenshotIsOpaqueUnderSeeThroughPictures) {
+  // Dark veils over the scene, as overlays use: the file must show the blend, not a hole.
+  sprite("tinted veil", solid(800, 480, 0x000000ff))->color = {1, 1, 1, 0.5f};
+  sprite("see-through picture", solid(800, 480, 0x10204060));
+  driver.step(1);
+  std::string error;
+  const auto file = std::filesystem::temp_directory_path() / ("cd_opaque_" + std::to_string(::getpid()) + ".png");
+  ASSERT_TRUE(driver.saveScreenshot(file, error)) << error;
+  SDL_Surface* loaded = IMG_Load(file.string().c_str());
+  std::filesystem::remove(file);
+  ASSERT_NE(loaded, nullptr) << IMG_GetError();
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  ASSERT_NE(rgba, nullptr);
+  int seeThrough = 0;
+  for (int y = 0; y < rgba->h; y += 7)
+    for (int x = 0; x < rgba->w; x += 7)
+      if (static_cast<const std::uint8_t*>(rgba->pixels)[y * rgba->pitch + x * 4 + 3] != 0xff) ++seeThrough;
+  SDL_FreeSurface(rgba);
+  EXPECT_EQ(seeThrough, 0) << "expected every sampled pixel opaque, got " << seeThrough << " see-through";
+}
+
 TEST_F(RenderTest, CullingMaskHidesOtherLayers) {
   SpriteRenderer* s = sprite("ui", solid(100, 100, 0xff0000ff));
   s->gameObject().setLayer(1);

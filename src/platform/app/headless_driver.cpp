@@ -119,6 +119,7 @@ bool HeadlessDriver::renderFrame(std::string& error) {
 
 bool HeadlessDriver::saveScreenshot(const std::filesystem::path& file, std::string& error) {
   if (!renderFrame(error)) return false;
+  makeOpaque(canvas_->surface.get());
   if (IMG_SavePNG(canvas_->surface.get(), file.string().c_str()) != 0) {
     error = "cannot write " + pathForLog(file) + ": " + IMG_GetError();
     return false;

@@ -148,8 +148,9 @@ void saveWindowShot(SDL_Renderer* renderer, const std::string& file) {
   int lw = 0, lh = 0;
   SDL_RenderGetLogicalSize(renderer, &lw, &lh);
   SDL_RenderSetLogicalSize(renderer, 0, 0);
-  if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch) != 0 ||
-      IMG_SavePNG(s, file.c_str()) != 0)
+  const bool read = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch) == 0;
+  if (read) makeOpaque(s);
+  if (!read || IMG_SavePNG(s, file.c_str()) != 0)
     Log::error("cannot write the screenshot ", pathForLog(file), ": ", SDL_GetError());
   SDL_RenderSetLogicalSize(renderer, lw, lh);
   SDL_FreeSurface(s);

@@ -539,4 +539,11 @@ void RenderSystem::drawCamera(Runtime& runtime, const Camera& camera, std::vecto
   gpu_->batchTexture = nullptr;
 }
 
+void makeOpaque(SDL_Surface* rgba32) {
+  for (int y = 0; y < rgba32->h; ++y) {
+    auto* row = static_cast<std::uint8_t*>(rgba32->pixels) + y * rgba32->pitch;
+    for (int x = 0; x < rgba32->w; ++x) row[x * 4 + 3] = 0xff;
+  }
+}
+
 } // namespace platform

@@ -8,6 +8,7 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Surface;
 
 namespace platform {
 
@@ -78,5 +79,9 @@ private:
   int lastSpriteCount_ = 0;
   std::uint32_t drawFormat_ = 0;
 };
+
+/// Sets every pixel of an RGBA32 surface opaque. A screen has no alpha, but blending into a
+/// canvas can leave it a level short, which picture viewers show as see-through.
+void makeOpaque(SDL_Surface* rgba32);
 
 } // namespace platform
