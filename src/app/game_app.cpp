@@ -102,7 +102,10 @@ static std::function<std::optional<int>(platform::Runtime&, int)> botRun(const O
     }
     if (AutoPlayer::left == AutoPlayer::Leaving::NoButton) return 0;
     // The scene the button opened has loaded once the race's own scene is gone.
-    if (AutoPlayer::left == AutoPlayer::Leaving::Tapped && !state->race && !rt.hasPendingSceneLoad()) return 0;
+    if (AutoPlayer::left == AutoPlayer::Leaving::Tapped && !state->race && !rt.hasPendingSceneLoad()) {
+      Log::info("the result's ", button, " opened ", rt.activeScene().name());
+      return 0;
+    }
     return std::nullopt;
   };
 }
