@@ -4,12 +4,16 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 
 #include "core/attr.h"
 #include "core/data.h"
 #include "core/roster.h"
 #include "race/auto_player.h"
 #include "race/game_screen.h"
+#include "race/result_click_listener.h"
+#include "race/result_layer.h"
 #include "race/task_bar.h"
 #include "platform/app/app_loop.h"
 #include "platform/core/runtime.h"
@@ -50,12 +54,60 @@ bool canWrite(const std::string& file, std::string& why) {
   return true;
 }
 
+/// The button name of an --after-race value.
+std::string resultButton(const std::string& afterRace) {
+  if (afterRace == "menu") return GamePlay::ResultClickListener::MENU;
+  if (afterRace == "replay") return GamePlay::ResultClickListener::REPLAY;
+  if (afterRace == "next") return GamePlay::ResultClickListener::NEXT;
+  return "";
+}
+
 } // namespace
 
 std::string resultLine(const GamePlay::AutoPlayer::Result& r) {
   // The time as the race's time label shows it: cut, not rounded, to hundredths.
   return "race finished: place " + std::to_string(r.place) + ", time " + GamePlay::TaskBar::formatTime(r.time) +
          ", score " + std::to_string(r.score) + ", gold " + std::to_string(r.gold);
+}
+
+static std::function<std::optional<int>(platform::Runtime&, int)> botRun(const Options& options) {
+  using namespace platform;
+  struct State {
+    bool printed = false;
+    Ref<GamePlay::GameScreen> race; // the finished race, until a tapped button replaces its scene
+  };
+  auto state = std::make_shared<State>();
+  const bool idle = options.idleBot, headless = options.headless;
+  const std::string button = resultButton(options.afterRace);
+  return [state, idle, headless, button](Runtime& rt, int) -> std::optional<int> {
+    using GamePlay::AutoPlayer;
+    if (!state->printed) {
+      if (auto* screen = rt.findObjectOfType<GamePlay::GameScreen>(); screen && !screen->GetComponent<AutoPlayer>()) {
+        auto* bot = screen->gameObject().AddComponent<AutoPlayer>();
+        bot->idle = idle;
+        bot->afterRace = button;
+      }
+      const auto& r = AutoPlayer::finished;
+      if (!r) return std::nullopt;
+      std::printf("%s\n", resultLine(*r).c_str());
+      std::fflush(stdout);
+      state->printed = true;
+      state->race = rt.findObjectOfType<GamePlay::GameScreen>();
+    }
+    if (button.empty()) {
+      // A window shows the result to its end; a headless run has nobody to show it to.
+      if (headless) return 0;
+      const auto* result = rt.findObjectOfType<GamePlay::ResultLayer>();
+      return !result || result->settled() ? std::optional<int>(0) : std::nullopt;
+    }
+    if (AutoPlayer::left == AutoPlayer::Leaving::NoButton) return 0;
+    // The scene the button opened has loaded once the race's own scene is gone.
+    if (AutoPlayer::left == AutoPlayer::Leaving::Tapped && !state->race && !rt.hasPendingSceneLoad()) {
+      Log::info("the result's ", button, " opened ", rt.activeScene().name());
+      return 0;
+    }
+    return std::nullopt;
+  };
 }
 
 int runGame(const Options& options) {
@@ -144,20 +196,10 @@ int runGame(const Options& options) {
     // The result line on stdout is what a bot run reports; the game's own lines (its finish line
     // among them) stay in --log FILE, so the terminal shows one result and any problems.
     Log::setStderrLevel(LogLevel::Warning);
-    const bool idle = options.idleBot;
-    config.afterFrame = [idle](Runtime& rt, int) -> std::optional<int> {
-      if (auto* screen = rt.findObjectOfType<GamePlay::GameScreen>();
-          screen && !screen->GetComponent<GamePlay::AutoPlayer>())
-        screen->gameObject().AddComponent<GamePlay::AutoPlayer>()->idle = idle;
-      if (const auto& r = GamePlay::AutoPlayer::finished) {
-        std::printf("%s\n", resultLine(*r).c_str());
-        std::fflush(stdout);
-        return 0;
-      }
-      return std::nullopt;
-    };
+    config.afterFrame = botRun(options);
     config.onFramesExhausted = [](Runtime&) {
-      Log::error("the race did not finish within --frames");
+      Log::error(GamePlay::AutoPlayer::finished ? "the result was not left within --frames"
+                                                : "the race did not finish within --frames");
       return 3;
     };
   }

@@ -163,6 +163,14 @@ std::optional<Options> parseOptions(const std::vector<std::string_view>& args, s
       }
       o.autoplay = true;
       o.idleBot = v == "idle";
+    } else if (arg == "--after-race") {
+      if (!value(v)) return std::nullopt;
+      if (v != "menu" && v != "replay" && v != "next") {
+        error = "--after-race takes menu, replay or next, got " + platform::quotedForLog(v);
+        return std::nullopt;
+      }
+      o.autoplay = true;
+      o.afterRace = std::string(v);
     } else if (arg == "--mute") {
       o.mute = true;
     } else if (arg == "--log") {
@@ -210,6 +218,14 @@ Escape or Backspace is the back key (pause, and resume).
   --bot good|idle       --autoplay with this bot: good (the default) races as a good player
                         would; idle starts the race and gives no input after (the floor
                         every level is measured against)
+  --after-race menu|replay|next
+                        --autoplay, and at the finish the bot waits for the result's buttons
+                        and taps that one; the run ends when the scene it opens has loaded
+                        (menu, and next after a world's last level: the world map; replay:
+                        the race again; next: the next level's shop). A race without a star
+                        has no next button: the bot logs that and the run ends there, exit 0.
+                        Without it a headless bot run ends at the finish, a window's once the
+                        result has shown its stars and buttons
   --mute                no music or sound (the sound log still records what would play)
   --audio-log FILE      write every sound started, paused and stopped to FILE at exit
 

@@ -33,6 +33,8 @@ struct Options {
   int world = -1, level = -1, animal = -1;      // the current selection; -1 leaves it alone
   bool autoplay = false;                        // a bot races the player's animal
   bool idleBot = false;                         // the bot starts the race and then does nothing
+  /// The result button the bot leaves the race by: "menu", "replay" or "next"; empty: none.
+  std::string afterRace;
   /// The skill loadout for the race (SkillType values, -1 for an empty slot); none leaves it.
   std::optional<std::array<int, 3>> skills;
   std::string assetsDir;                        // looked in before the built assets

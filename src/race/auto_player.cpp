@@ -22,6 +22,7 @@
 #include "race/button_skills.h"
 #include "race/game_screen.h"
 #include "race/map_object_names.h"
+#include "race/result_layer.h"
 #include "race/revival_task.h"
 #include "race/skill_click_listener.h"
 
@@ -101,6 +102,7 @@ float meteorFlight(float gravity) {
 
 void AutoPlayer::Start() {
   finished.reset();
+  left.reset();
   screen_ = platform::FindObjectOfType<GameScreen>();
   gravity_ = std::max(0.1f, -gameObject().runtime().settings().gravity.y);
 }
@@ -145,7 +147,11 @@ bool AutoPlayer::nearGap(float x, float margin) const {
 void AutoPlayer::Update() {
   GameScreen* screen = screen_.get();
   if (!screen) screen = (screen_ = platform::FindObjectOfType<GameScreen>()).get();
-  if (!screen || finished) return;
+  if (!screen) return;
+  if (finished) {
+    if (!left) leaveResult(*screen);
+    return;
+  }
 
   if (!started_) {
     // The race freezes after its first frame; the bot presses start then, or joins a race
@@ -390,6 +396,38 @@ bool AutoPlayer::tap(GameScreen& screen, int button) {
   ++taps_;
   sinceTap_ = 0;
   return true;
+}
+
+void AutoPlayer::leaveResult(GameScreen& screen) {
+  if (afterRace.empty()) return;
+  GameObject* overlay = screen.resultLayer.get();
+  const ResultLayer* result = overlay ? overlay->GetComponent<ResultLayer>() : nullptr;
+  if (!result) {
+    if (overlay || screen.resultLayerTemplate.empty()) { // nothing will ever show a button
+      platform::Log::info("the race has no result overlay; the bot leaves nothing");
+      left = Leaving::NoButton;
+    }
+    return;
+  }
+  if (!result->settled()) return;
+  GameObject* button = result->button(afterRace);
+  if (!button || !button->activeInHierarchy()) {
+    platform::Log::info("the result shows no " + afterRace + " button (" + std::to_string(result->getStar()) +
+                        " stars); the bot leaves it as it is");
+    left = Leaving::NoButton;
+    return;
+  }
+  platform::Runtime& rt = gameObject().runtime();
+  const auto& settings = rt.settings();
+  const int layer = button->layer();
+  const std::string layerName = layer >= 0 && layer < int(settings.layers.size()) ? settings.layers[std::size_t(layer)] : "";
+  platform::Camera* camera = cameraShowing(rt, layerName);
+  if (!camera) return;
+  const Vector2 at = toDevice(*camera, button->transform().position(), settings);
+  rt.input().queuePointerDown(at);
+  rt.input().queuePointerUp(at);
+  platform::Log::info("the bot taps " + afterRace + " on the result");
+  left = Leaving::Tapped;
 }
 
 void AutoPlayer::LateUpdate() {

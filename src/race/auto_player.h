@@ -1,5 +1,6 @@
 #pragma once
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -39,6 +40,13 @@ public:
 
   /// Starts the race and then gives no input: what a level costs a player who does nothing.
   bool idle = false;
+  /// The result button the bot taps once the result's buttons have popped in ("Bt_Menu",
+  /// "Bt_Replay", "Bt_Next"); empty leaves the result alone.
+  std::string afterRace;
+
+  /// How the bot left the result, once it has.
+  enum class Leaving { Tapped, NoButton };
+  static inline std::optional<Leaving> left;
 
   /// Jumps asked for so far (for tests).
   int jumps() const { return jumps_; }
@@ -89,6 +97,9 @@ private:
   /// Presses and releases `button` of the skill bar through the input state, as a finger would.
   bool tap(GameScreen& screen, int button);
   void watchView(GameScreen& screen);
+  /// After the finish: taps the `afterRace` button through the pointer, as a finger would, once
+  /// the result has shown it; a result without that button is logged and left alone.
+  void leaveResult(GameScreen& screen);
 
   const Span* gapAfter(float x) const;
   /// True when x lies within `margin` of a gap.

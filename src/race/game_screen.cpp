@@ -1,5 +1,6 @@
 #include "race/game_screen.h"
 
+#include "ads/ads_manager.h"
 #include "core/attr.h"
 #include "core/data.h"
 #include "core/sound_manager.h"
@@ -28,6 +29,7 @@
 #include "race/gold_addition.h"
 #include "race/level_check.h"
 #include "race/level_template.h"
+#include "race/result_layer.h"
 #include "race/map_object_names.h"
 #include "race/revival_task.h"
 #include "race/task_bar.h"
@@ -122,14 +124,6 @@ constexpr std::array<Hit, 5> kHits{{
 constexpr float kStunSeconds = 2;
 constexpr float kShieldSeconds = 5; // a shield used again starts over
 constexpr platform::Vector2 kPush{0, -300}; // newtons, towards the ground
-
-/// Stars of a place: 1st three, 2nd–3rd two, 4th–5th one, lower none.
-int starsForPlace(int place) {
-  if (place == 1) return 3;
-  if (place == 2 || place == 3) return 2;
-  if (place == 4 || place == 5) return 1;
-  return 0;
-}
 
 bool modeIs(std::string_view mode) { return InputController::Name == mode; }
 void setMode(std::string_view mode) { InputController::Name = std::string(mode); }
@@ -359,14 +353,21 @@ void GameScreen::showCounter() {
 void GameScreen::finishGame() {
   if (finished_) return;
   finished_ = true;
-  // later: interstitial ad.
+  if (AdsManager* ads = AdsManager::instance.get()) ads->ShowInterstitialAd();
   prepareGame();
   const int place = taskbar ? taskbar->getRankPlayer() : 1;
   finishPlace_ = place;
-  const int stars = starsForPlace(place);
+  ResultLayer* result = nullptr;
   if (!resultLayerTemplate.empty())
-    if (GameObject* made = platform::Instantiate(resultLayerTemplate)) resultLayer = made;
-  // later: ResultLayer.setParams(m_score, place, m_gold, m_time) on the result overlay.
+    if (GameObject* made = platform::Instantiate(resultLayerTemplate)) {
+      resultLayer = made;
+      result = made->GetComponent<ResultLayer>();
+      if (!result)
+        platform::Log::error("the result overlay template ", platform::quotedForLog(resultLayerTemplate),
+                             " has no GamePlay.ResultLayer");
+    }
+  if (result) result->setParams(m_score, place, m_gold, m_time);
+  const int stars = result ? result->getStar() : ResultLayer::starsOf(place);
   platform::Log::info("Race finished: score=", m_score, " place=", place, " gold=", m_gold, " time=",
                       TaskBar::formatTime(m_time), " stars=", stars);
   setMode(InputNames::DIALOG);

@@ -377,4 +377,52 @@ TEST_F(CommandLineTest, LogFileGetsTheLines) {
   EXPECT_NE(s.str().find("NoSuchScene"), std::string::npos) << s.str();
 }
 
+/// The bot leaves the result by the asked button through the pointer; the run ends when that
+/// button's scene has loaded, with the one result line on stdout and the store as the result
+/// left it. A race without a star has no next button: the log says so and the run ends.
+TEST_F(CommandLineTest, AfterRaceTapsTheResultButtonAndEndsWhenItsSceneHasLoaded) {
+  struct Case {
+    const char* button;
+    const char* race; // world, level and animal
+    int place;
+    std::vector<std::string> logged;
+    int star0, level0, coinAtLeast;
+  };
+  const Case cases[] = {
+      {"menu", "--world 0 --level 0 --animal 5", 1, {"the bot taps Bt_Menu", "the result's Bt_Menu opened MapScene"}, 3, 2, 1200},
+      {"replay", "--world 0 --level 0 --animal 5", 1, {"the result's Bt_Replay opened GameScene"}, 3, 2, 1200},
+      {"next", "--world 0 --level 0 --animal 5", 1, {"the result's Bt_Next opened ShopScene"}, 3, 2, 1200},
+      {"next", "--world 0 --level 9 --animal 0", 8, {"the result shows no Bt_Next button (0 stars)"}, 0, 1, 1000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.button) + " after " + c.race);
+    fs::remove_all(dir / "data");
+    const fs::path log = dir / "game.log";
+    RunResult r = runGame(std::string("--headless --after-race ") + c.button + " " + c.race + " --data-dir " + data() +
+                              " --log " + log.string(),
+                          dir, "", 120);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    const auto out = linesOf(r.out);
+    ASSERT_EQ(out.size(), 1u) << r.out;
+    const auto line = parseResult(out[0]);
+    ASSERT_TRUE(line) << out[0];
+    EXPECT_EQ(line->place, c.place);
+    const std::string logged = readFile(log);
+    for (const auto& l : c.logged) EXPECT_NE(logged.find(l), std::string::npos) << "expected \"" << l << "\" in\n" << logged;
+    auto store = readStore(dir / "data" / "progress.db");
+    EXPECT_EQ(store["key_star0"] + store["key_star9"], c.star0);
+    EXPECT_EQ(store["key_level0"], c.level0);
+    EXPECT_GE(store["key_coin"], c.coinAtLeast);
+    if (c.place > 5) {
+      EXPECT_EQ(store["key_coin"], 1000) << "a race without a star banks nothing";
+    }
+  }
+  RunResult bad = runGame("--headless --after-race home", dir);
+  EXPECT_EQ(bad.exitCode, 2);
+  EXPECT_NE(bad.err.find("--after-race takes menu, replay or next"), std::string::npos) << bad.err;
+  RunResult help = runGame("--help", dir);
+  EXPECT_NE(help.out.find("--after-race menu|replay|next"), std::string::npos) << help.out;
+}
+
 } // namespace
