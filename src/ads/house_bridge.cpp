@@ -282,18 +282,18 @@ void HouseBridge::drawCard() {
     const bool done = cardTime_ >= house_.rewardedSeconds;
     title_.drawCentred("Free gold!", cx, kCard.y + 68, 0.8f);
     // The countdown: whole seconds left in digits over the window, and a bar that fills.
-    const Rect bar{cx - 150, kCard.y + 268, 300, 28};
+    const Rect bar{cx - 150, kCard.y + 286, 300, 28};
     drawPicture(p.timerFrame, bar);
     const float run = house_.rewardedSeconds > 0 ? std::min(1.0f, cardTime_ / house_.rewardedSeconds) : 1;
     if (run > 0)
       GUI::DrawTextureWithTexCoords({bar.x + 5, bar.y + 5, 290 * run, 18}, p.timerFill, {0, 0, run, 1});
     if (done) {
-      line_.drawCentred("Reward earned!", cx, kCard.y + 256, 0.75f);
+      line_.drawCentred("Reward earned!", cx, kCard.y + 284, 0.7f);
     } else {
       const int left = static_cast<int>(std::ceil(house_.rewardedSeconds - cardTime_));
       title_.drawCentred(std::to_string(left), kWindow.x + kWindow.width - 50, kWindow.y + 70, 0.9f);
       line_.drawCentred("Watch to the end for " + std::to_string(Data::COIN_AFTER_WATCH_AD) + " gold", cx,
-                        kCard.y + 256, 0.6f);
+                        kCard.y + 284, 0.6f);
     }
   }
   if (closeShown()) drawPicture(p.close, kClose);
