@@ -7,6 +7,8 @@
 #include <functional>
 #include <memory>
 
+#include "ads/ads_manager.h"
+#include "ads/house_bridge.h"
 #include "core/attr.h"
 #include "core/data.h"
 #include "core/roster.h"
@@ -17,6 +19,7 @@
 #include "race/task_bar.h"
 #include "platform/app/app_loop.h"
 #include "platform/core/runtime.h"
+#include "platform/core/screen_overlay.h"
 #include "platform/audio/audio.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
@@ -60,6 +63,21 @@ std::string resultButton(const std::string& afterRace) {
   if (afterRace == "replay") return GamePlay::ResultClickListener::REPLAY;
   if (afterRace == "next") return GamePlay::ResultClickListener::NEXT;
   return "";
+}
+
+/// The desktop's ad bridge: the house ads, or with `off` a bridge that has no ad and draws
+/// nothing. Without its settings no bridge is installed and every ad call fails with a log line.
+void installAdBridge(bool off) {
+  std::string error;
+  auto adsSettings = ads::AdsSettings::load(error);
+  auto house = adsSettings ? ads::HouseAdsSettings::load(error) : std::nullopt;
+  if (!adsSettings || !house) {
+    platform::Log::error("ads: ", error, "; no ads this run");
+    return;
+  }
+  auto bridge = std::make_shared<ads::HouseBridge>(std::move(*adsSettings), *house, off);
+  platform::Bridge::install(bridge);
+  if (!off) platform::ScreenOverlay::install(bridge);
 }
 
 } // namespace
@@ -192,6 +210,12 @@ int runGame(const Options& options) {
   config.screenshotFrame = options.screenshotFrame;
   config.processEndsAfter = true;
 
+  // One ad manager for the whole run, there before the first screen asks for it whatever that
+  // screen is; a screen's own manager then gives way to it.
+  AdsManager::adsOff = options.adsOff;
+  installAdBridge(options.adsOff);
+  config.beforeFirstScene = [](Runtime& rt) { rt.createObject("AdsManager")->AddComponent<AdsManager>(); };
+
   if (options.autoplay) {
     // The result line on stdout is what a bot run reports; the game's own lines (its finish line
     // among them) stay in --log FILE, so the terminal shows one result and any problems.
@@ -214,6 +238,8 @@ int runGame(const Options& options) {
   if (!options.audioLogFile.empty() && !Audio::writeLog(options.audioLogFile))
     Log::error("cannot write the audio log ", pathForLog(options.audioLogFile));
   Audio::shutdownForExit();
+  ScreenOverlay::install(nullptr);
+  Bridge::install(nullptr);
   Prefs::setBackend(nullptr); // flush and close while the log still works
   Log::closeFile();
   return code;

@@ -173,6 +173,13 @@ std::optional<Options> parseOptions(const std::vector<std::string_view>& args, s
       o.afterRace = std::string(v);
     } else if (arg == "--mute") {
       o.mute = true;
+    } else if (arg == "--ads") {
+      if (!value(v)) return std::nullopt;
+      if (v != "house" && v != "off") {
+        error = "--ads takes house or off, got " + platform::quotedForLog(v);
+        return std::nullopt;
+      }
+      o.adsOff = v == "off";
     } else if (arg == "--log") {
       if (!value(v)) return std::nullopt;
       o.logFile = std::string(v);
@@ -228,6 +235,8 @@ Escape or Backspace is the back key (pause, and resume).
                         result has shown its stars and buttons
   --mute                no music or sound (the sound log still records what would play)
   --audio-log FILE      write every sound started, paused and stopped to FILE at exit
+  --ads house|off       house: the game's own ads (a banner, cards, rewarded gold; the
+                        default); off: no ads are shown and none is offered
 
 For tests and tools:
   --assets DIR          look for assets in DIR first, then in the built ones (a changed map,

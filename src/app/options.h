@@ -29,6 +29,7 @@ struct Options {
   std::string screenshotFile;
   int screenshotFrame = -1;                     // -1: the last frame
   bool mute = false;
+  bool adsOff = false;                          // --ads off: no ad is shown or offered
   std::string audioLogFile;                     // where to write what played, at exit
   int world = -1, level = -1, animal = -1;      // the current selection; -1 leaves it alone
   bool autoplay = false;                        // a bot races the player's animal

@@ -10,6 +10,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/runtime.h"
+#include "platform/core/screen_overlay.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
 #include "platform/physics/collider2d.h"
@@ -144,7 +145,24 @@ bool AutoPlayer::nearGap(float x, float margin) const {
   return g && g->from - margin <= x;
 }
 
+bool AutoPlayer::closeOverlayCard() {
+  const platform::ScreenOverlay* overlay = platform::ScreenOverlay::current();
+  if (!overlay || !overlay->modal()) return false;
+  sinceCardTap_ += platform::Time::deltaTime();
+  const auto control = overlay->closeControl();
+  // One tap at a time: its press and release take two frames to arrive.
+  if (!control || sinceCardTap_ < 0.25f) return true;
+  const Vector2 at =
+      platform::ScreenOverlay::toDevice({control->x + control->width / 2, control->y + control->height / 2});
+  platform::Runtime& rt = gameObject().runtime();
+  rt.input().queuePointerDown(at);
+  rt.input().queuePointerUp(at);
+  sinceCardTap_ = 0;
+  return true;
+}
+
 void AutoPlayer::Update() {
+  if (closeOverlayCard()) return;
   GameScreen* screen = screen_.get();
   if (!screen) screen = (screen_ = platform::FindObjectOfType<GameScreen>()).get();
   if (!screen) return;

@@ -86,6 +86,9 @@ private:
     std::vector<Shot> shots;
   };
 
+  /// While a card of the platform is over the game: waits for its close control and taps it,
+  /// as a player would. True while one is up (the bot does nothing else then).
+  bool closeOverlayCard();
   void readTrack(GameScreen& screen);
   void jumpGaps(GameScreen& screen, Animal& animal, platform::Vector2 at, platform::Vector2 v);
   /// A rival's bomb or meteor at rest on the track that the player's animal, at `at` moving at
@@ -122,6 +125,7 @@ private:
   float sinceJump_ = 1; // seconds since the bot last jumped
   float sinceTap_ = 1;  // seconds since the bot last tapped a button
   float unseen_ = 0, longestUnseen_ = 0; // seconds
+  float sinceCardTap_ = 1;                // seconds since the bot tapped a card's close control
 };
 
 } // namespace GamePlay

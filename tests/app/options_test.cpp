@@ -24,7 +24,7 @@ std::string describe(const Options& o) {
     << " level=" << o.level << " animal=" << o.animal << " autoplay=" << o.autoplay << " idleBot=" << o.idleBot << " skills=";
   if (o.skills) s << (*o.skills)[0] << "," << (*o.skills)[1] << "," << (*o.skills)[2];
   else s << "none";
-  s << " assets='" << o.assetsDir << "'";
+  s << " assets='" << o.assetsDir << "' adsOff=" << o.adsOff;
   return s.str();
 }
 
@@ -82,6 +82,8 @@ TEST(Options, GoodArgumentListsGiveTheseOptions) {
       {{"--assets", "mods"}, [](Options& o) { o.assetsDir = "mods"; }},
       {{"--bot", "idle"}, [](Options& o) { o.autoplay = true, o.idleBot = true, o.scene = "GameScene"; }},
       {{"--bot", "good"}, [](Options& o) { o.autoplay = true, o.scene = "GameScene"; }},
+      {{"--ads", "off"}, [](Options& o) { o.adsOff = true; }},
+      {{"--ads", "off", "--ads", "house"}, [](Options&) {}},
   };
   for (const Case& c : cases) {
     Options want;
@@ -155,6 +157,8 @@ TEST(Options, BadArgumentListsGiveOneClearLine) {
       {{"--skills", ""}, "--skills"},
       {{"--assets", ""}, "--assets needs a folder"},
       {{"--bot", "lazy"}, "--bot takes good or idle"},
+      {{"--ads", "none"}, "--ads takes house or off"},
+      {{"--ads"}, "--ads needs a value"},
       {{"--frames", "5", "--screenshot", "a.png@5"}, "past --frames"},
   };
   for (const Case& c : cases) {
@@ -169,7 +173,7 @@ TEST(Options, BadArgumentListsGiveOneClearLine) {
 TEST(Options, UsageNamesEveryOption) {
   const std::string text = app::usage();
   for (const char* option : {"--fullscreen", "--windowed", "--data-dir", "--seed", "--log", "--headless", "--scene",
-                             "--frames", "--input", "--help"})
+                             "--frames", "--input", "--ads", "--help"})
     EXPECT_NE(text.find(option), std::string::npos) << option << " is missing from --help";
 }
 

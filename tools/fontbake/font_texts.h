@@ -29,6 +29,9 @@ inline const std::vector<FontTexts>& gameFontTexts() {
         "Fire", "Ice", "Shock", "Thunder", "Bomb", "Swap", "Shield", "Speed Up", "Health", "Need 135 *",
         "Watch ads to get", "instantly 20 gold!", "Do you want to play", "game without skills?",
         "Do you want to quit?", "Not enough golds!", "Not enough stars to unlock!",
+        // The house ads' lines and the toasts.
+        "Race through four worlds!", "Watch to the end for 20 gold", "Reward earned!",
+        "Congratulation! Earned 20 gold after watch ads!", "Ad is currently unavailable", "This is a Toast",
         kSignedDigits, "."}},
       // Shop roster: the animal names in upper case and the buy panel's base values.
       {"bitmapfont1",
@@ -40,8 +43,9 @@ inline const std::vector<FontTexts>& gameFontTexts() {
         "Attack and stun enemies ", "whom got hit by skill", "Attack enemy in character's ", "behind by bomb",
         "Swap position with enemy ", "who got hit by skill", "Make a shield to block ", "one attack",
         "Increase character's move ", "speed by 50%", "Increase character's", "health by 50%", kDigits}},
-      // The result score and the race's level title ("Level 60").
-      {"font_result", {"Level 60", kDigits}},
+      // The result score, the race's level title ("Level 60") and the house ads' titles and
+      // countdown.
+      {"font_result", {"Level 60", "Critter Dash", "Free gold!", kDigits}},
       // The player's place in the race's task bar (1 to 8).
       {"font_rank", {kDigits}},
       // The race time in the task bar ("9.99"); its glyphs also draw the race gold and score.

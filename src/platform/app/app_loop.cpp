@@ -10,6 +10,7 @@ int runHeadless(const AppConfig& config) {
   HeadlessDriver driver(config.settings, config.windowWidth, config.windowHeight);
   if (config.timeline) driver.setTimeline(*config.timeline);
   Runtime& rt = driver.runtime();
+  if (config.beforeFirstScene) config.beforeFirstScene(rt);
   rt.LoadScene(config.firstScene);
   const int shotAt = config.screenshotFrame >= 0 ? config.screenshotFrame : config.frames - 1;
   for (int frame = 0; config.frames < 0 || frame < config.frames; ++frame) {

@@ -22,6 +22,9 @@ struct AppConfig {
   /// Writes a PNG of frame `screenshotFrame` (-1: the last frame) when set.
   std::string screenshotFile;
   int screenshotFrame = -1;
+  /// Called once the runtime exists, before the first scene loads: objects made here (kept
+  /// across scene loads) are there from the first frame whatever the first scene is.
+  std::function<void(Runtime&)> beforeFirstScene;
   /// Called after every frame; a returned exit code ends the run.
   std::function<std::optional<int>(Runtime&, int frame)> afterFrame;
   /// Called when `frames` ran out; its result is the exit code (default 0).

@@ -397,6 +397,7 @@ int runWindowed(const AppConfig& config) {
       redraw = false;
     };
 
+    if (config.beforeFirstScene) config.beforeFirstScene(rt);
     rt.LoadScene(config.firstScene);
     FrameClock clock(false);
     FrameStats stats;

@@ -5,6 +5,7 @@
 
 #include "platform/core/log.h"
 #include "platform/core/scene_loader.h"
+#include "platform/core/screen_overlay.h"
 #include "platform/core/time.h"
 
 namespace platform {
@@ -485,6 +486,7 @@ void Runtime::frame(float deltaSeconds) {
 
   input_.beginFrame();
   if (hooks_.sampleInput) hooks_.sampleInput();
+  offerInputToOverlay(deltaSeconds);
 
   runPendingStarts();
 
@@ -515,6 +517,18 @@ void Runtime::frame(float deltaSeconds) {
   processDestruction(false);
   inFrame_ = false;
   ++Time::frameCount_;
+}
+
+void Runtime::offerInputToOverlay(float deltaSeconds) {
+  ScreenOverlay* overlay = ScreenOverlay::current();
+  if (!overlay || (!overlay->showing() && !overlayHoldsPointer_)) return;
+  const bool taken = overlay->showing() && overlay->frame(input_, deltaSeconds);
+  // A press taken by the overlay stays its own until the release, even if what was shown is
+  // gone by then: the scene never sees a release without its press.
+  if (taken && (input_.pointerWentDown() || input_.pointerHeld())) overlayHoldsPointer_ = true;
+  const bool pointer = taken || overlayHoldsPointer_;
+  if (overlayHoldsPointer_ && !input_.pointerHeld()) overlayHoldsPointer_ = false;
+  if (pointer || taken) input_.hideFromGame(pointer, taken);
 }
 
 void Runtime::sendApplicationFocus(bool hasFocus) {

@@ -145,6 +145,8 @@ private:
   void collectOrder(const GameObject& object, std::vector<Component*>& out) const;
   void collectOrder(std::vector<Component*>& out) const;
   void callGUI(const std::vector<Component*>& list);
+  /// Gives the frame's input to the screen overlay first; what it takes the scene never sees.
+  void offerInputToOverlay(float deltaSeconds);
   void processDestruction(bool all);
   void freeBatch(const std::vector<Dying>& due);
   void freeComponent(Component& component);
@@ -164,6 +166,7 @@ private:
   bool quitRequested_ = false;
   FrameHooks hooks_;
   InputState input_;
+  bool overlayHoldsPointer_ = false;             // a press the overlay took, until its release
   float fixedAccumulator_ = 0;
   double gameTime_ = 0;                          // seconds; Time::time() is its float copy
   bool inFrame_ = false;

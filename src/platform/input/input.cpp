@@ -6,6 +6,7 @@ namespace platform {
 
 void InputState::beginFrame() {
   wentDown_ = wentUp_ = false;
+  pointerHidden_ = keysHidden_ = false;
   for (auto& k : keys_) k.wentDown = k.wentUp = false;
   if (heldOver_.empty()) return;
   // Replayed as if they arrived now; whatever still does not fit waits another frame.

@@ -31,13 +31,20 @@ public:
   void queuePointerDown(Vector2 position);
   void queuePointerUp(Vector2 position);
 
-  bool pointerWentDown() const { return wentDown_; }
-  bool pointerWentUp() const { return wentUp_; }
-  bool pointerHeld() const { return held_; }
+  bool pointerWentDown() const { return wentDown_ && !pointerHidden_; }
+  bool pointerWentUp() const { return wentUp_ && !pointerHidden_; }
+  bool pointerHeld() const { return held_ && !pointerHidden_; }
   Vector2 pointerPosition() const { return position_; }
-  bool keyWentDown(KeyCode key) const { return keys_[index(key)].wentDown; }
-  bool keyWentUp(KeyCode key) const { return keys_[index(key)].wentUp; }
-  bool keyHeld(KeyCode key) const { return keys_[index(key)].held; }
+  bool keyWentDown(KeyCode key) const { return keys_[index(key)].wentDown && !keysHidden_; }
+  bool keyWentUp(KeyCode key) const { return keys_[index(key)].wentUp && !keysHidden_; }
+  bool keyHeld(KeyCode key) const { return keys_[index(key)].held && !keysHidden_; }
+
+  /// Until the next beginFrame every reader sees the pointer (or the keys) idle: something over
+  /// the scene took them this frame.
+  void hideFromGame(bool pointer, bool keys) {
+    pointerHidden_ = pointerHidden_ || pointer;
+    keysHidden_ = keysHidden_ || keys;
+  }
 
 private:
   struct KeyFlags {
@@ -54,6 +61,7 @@ private:
   void apply(const HeldOver& event);
 
   bool wentDown_ = false, wentUp_ = false, held_ = false;
+  bool pointerHidden_ = false, keysHidden_ = false;
   Vector2 position_;
   int pointerHeldOver_ = 0; // pointer events waiting in heldOver_
   std::array<KeyFlags, static_cast<std::size_t>(KeyCode::Count)> keys_{};

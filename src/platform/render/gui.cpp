@@ -40,6 +40,10 @@ void GUI::EndGroup() {
 }
 
 void GUI::DrawTexture(Rect rect, std::shared_ptr<const Texture> texture, Color tint) {
+  DrawTextureWithTexCoords(rect, std::move(texture), {0, 0, 1, 1}, tint);
+}
+
+void GUI::DrawTextureWithTexCoords(Rect rect, std::shared_ptr<const Texture> texture, Rect texCoords, Color tint) {
   State& s = state();
   if (!texture) return;
   Rect r{rect.x * s.scale.x, rect.y * s.scale.y, rect.width * s.scale.x, rect.height * s.scale.y};
@@ -49,7 +53,7 @@ void GUI::DrawTexture(Rect rect, std::shared_ptr<const Texture> texture, Color t
     r.y += s.groups.back().origin.y;
     clip = s.groups.back().clip;
   }
-  s.commands.push_back({r, clip, std::move(texture), tint});
+  s.commands.push_back({r, clip, std::move(texture), tint, texCoords});
 }
 
 void GUI::clear() {

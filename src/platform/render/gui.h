@@ -14,6 +14,10 @@ class GUI {
 public:
   /// Draws `texture` stretched into `rect`, through the current matrix and inside the current group.
   static void DrawTexture(Rect rect, std::shared_ptr<const Texture> texture, Color tint = {});
+  /// Draws the part `texCoords` of `texture` (0..1 of its size, origin bottom-left, as sprite
+  /// rectangles are given) stretched into `rect`: one glyph of a font atlas, say.
+  static void DrawTextureWithTexCoords(Rect rect, std::shared_ptr<const Texture> texture, Rect texCoords,
+                                       Color tint = {});
   /// Scale applied to every following rectangle (a GUI written for one size drawn at another).
   static void setMatrix(Vector2 scale) { state().scale = scale; }
   static Vector2 matrix() { return state().scale; }
@@ -26,6 +30,7 @@ public:
     Rect clip;         // the same units; width < 0 means no clip
     std::shared_ptr<const Texture> texture;
     Color tint;
+    Rect texCoords{0, 0, 1, 1}; // the part of the texture drawn, 0..1, origin bottom-left
   };
   /// The frame's commands, for the renderer; `clear` starts the next frame.
   static const std::vector<Command>& commands() { return state().commands; }

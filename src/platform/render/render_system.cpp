@@ -10,6 +10,7 @@
 
 #include "platform/core/log.h"
 #include "platform/core/runtime.h"
+#include "platform/core/screen_overlay.h"
 #include "platform/render/camera.h"
 #include "platform/render/gui.h"
 #include "platform/render/sprite_renderer.h"
@@ -77,13 +78,16 @@ struct RenderSystem::Op {
   SDL_FRect dst{};          // Gui
   SDL_Rect clip{};          // Gui, when `clipped`
   bool clipped = false;
+  SDL_Rect src{};           // Gui: the texture's pixels drawn, when `part`
+  bool part = false;
 
   bool operator==(const Op& o) const {
     return kind == o.kind && std::memcmp(&color, &o.color, sizeof color) == 0 && slotId == o.slotId &&
            firstVertex == o.firstVertex && vertexCount == o.vertexCount && firstIndex == o.firstIndex &&
            indexCount == o.indexCount && translucent == o.translucent &&
            std::memcmp(&dst, &o.dst, sizeof dst) == 0 && clipped == o.clipped &&
-           (!clipped || std::memcmp(&clip, &o.clip, sizeof clip) == 0);
+           (!clipped || std::memcmp(&clip, &o.clip, sizeof clip) == 0) && part == o.part &&
+           (!part || std::memcmp(&src, &o.src, sizeof src) == 0);
   }
 };
 
@@ -249,9 +253,15 @@ void RenderSystem::build(Runtime& runtime) {
     drawCamera(runtime, *cam, sprites);
   }
 
-  // Immediate-mode GUI over everything.
+  // Immediate-mode GUI over everything, and over that whatever the platform shows.
   GUI::clear();
   runtime.sendGUI();
+  if (ScreenOverlay* overlay = ScreenOverlay::current(); overlay && overlay->showing()) {
+    const Vector2 matrix = GUI::matrix();
+    GUI::setMatrix({1, 1});
+    overlay->draw();
+    GUI::setMatrix(matrix);
+  }
   for (const GUI::Command& cmd : GUI::commands()) {
     Op op{};
     op.kind = Op::Kind::Gui;
@@ -263,6 +273,14 @@ void RenderSystem::build(Runtime& runtime) {
       op.clipped = true;
       op.clip = {static_cast<int>(std::floor(cmd.clip.x)), static_cast<int>(std::floor(cmd.clip.y)),
                  static_cast<int>(std::ceil(cmd.clip.width)), static_cast<int>(std::ceil(cmd.clip.height))};
+    }
+    if (cmd.texCoords != Rect{0, 0, 1, 1}) {
+      // In the texture's stored pixels, rows from the top.
+      const float pw = static_cast<float>(cmd.texture->pixelWidth()), ph = static_cast<float>(cmd.texture->pixelHeight());
+      const Rect& t = cmd.texCoords;
+      op.part = true;
+      op.src = {static_cast<int>(std::lround(t.x * pw)), static_cast<int>(std::lround((1 - t.y - t.height) * ph)),
+                static_cast<int>(std::lround(t.width * pw)), static_cast<int>(std::lround(t.height * ph))};
     }
     f.ops.push_back(op);
   }
@@ -381,7 +399,7 @@ void RenderSystem::submit() {
         if (op.slot->opaque) SDL_SetTextureBlendMode(t, op.color.a < 255 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
         SDL_SetTextureColorMod(t, op.color.r, op.color.g, op.color.b);
         SDL_SetTextureAlphaMod(t, op.color.a);
-        SDL_RenderCopyF(renderer_, t, nullptr, &op.dst);
+        SDL_RenderCopyF(renderer_, t, op.part ? &op.src : nullptr, &op.dst);
         SDL_SetTextureColorMod(t, 255, 255, 255);
         SDL_SetTextureAlphaMod(t, 255);
       }
