@@ -4,7 +4,7 @@
     python3 tools/art/make_art.py            # everything
     python3 tools/art/make_art.py jungle     # one world (jungle, southpole, desert, volcano),
                                              # or "items", "ui", "skills", "bullets", "effects",
-                                             # "hud"
+                                             # "hud", "dialog"
 
 The SVGs it writes are the sources the build rasterises (cmake/art.cmake); edit this script and
 run it again rather than editing its output by hand.
@@ -24,6 +24,7 @@ import skills  # noqa: E402
 import bullets  # noqa: E402
 import effects  # noqa: E402
 import hud  # noqa: E402
+import dialog  # noqa: E402
 
 ROOT = Path(__file__).resolve().parents[2]
 TEXTURES = ROOT / "art" / "Textures"
@@ -50,6 +51,7 @@ def world(name):
 FOLDERS = {"items": (items, "items"), "skills": (skills, "skills"), "bullets": (bullets, "bullets"),
            "effects": (effects, "effects")}
 SPREAD = {"ui": ui, "hud": hud}
+SPREAD["dialog"] = dialog  # the dialog and the help pages
 
 
 def group_files(name):
