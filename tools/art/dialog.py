@@ -417,6 +417,7 @@ def dot(big):
     d = Doc(size, size)
     c, r = size / 2, size / 2 - 3
     if big:
+        c, r = size / 2 - 1, size / 2 - 4  # room for the darker rim below
         d.add(circle(c, c + 1.5, r, fill="#c8700f", stroke=OUTLINE, stroke_width=3))
         d.add(circle(c, c, r - 1.5, fill=d.vgrad("face", [(0, "#fff3a0"), (0.5, "#ffd93b"), (1, "#f5a623")])))
         d.add(circle(c, c, r, fill="none", stroke=OUTLINE, stroke_width=3))
