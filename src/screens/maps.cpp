@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "ads/ads_manager.h"
 #include "core/attr.h"
@@ -144,6 +145,9 @@ void WorldMapClickListener::tint(float grey) {
 }
 
 void WorldMapClickListener::OnTouchDown() {
+  // A press on a dialog over the map (its OK over this island, say) is the dialog's alone.
+  accepted = InputController::Name == InputNames::MAPS_SCREEN;
+  if (!accepted) return;
   tint(0.5f);
   SoundManager::playButtonSound();
 }
@@ -151,7 +155,7 @@ void WorldMapClickListener::OnTouchDown() {
 void WorldMapClickListener::OnCheckUp() { tint(1); }
 
 void WorldMapClickListener::OnTouchUp() {
-  if (!Maps::isDragged) {
+  if (std::exchange(accepted, false) && !Maps::isDragged) {
     Attr::currentWorld = mapIndex;
     Scenes::Load(Scenes::LEVEL);
   }

@@ -68,10 +68,12 @@ protected:
 };
 
 /// Touch handling of an open world on the strip: grey while pressed, and a completed tap that
-/// was not a drag opens the world's level board.
+/// was not a drag opens the world's level board. Only presses taken in the map screen mode
+/// count; every tap-up clears the drag flag.
 class WorldMapClickListener : public InputAdapter {
 public:
   std::int32_t mapIndex = 0;
+  bool accepted = false; // the current press began in the map screen mode
 
   void OnTouchDown() override;
   void OnCheckUp() override;
