@@ -26,7 +26,8 @@ public:
   float offsetX = 0; // nearest page's x minus the strip's x
   float rx = 0;      // glide target x
   bool isUpdate = false;
-  /// The strip left its page during the current press; a world's tap-up reads and clears it.
+  /// The strip left its page during the current press: cleared at each press, set during the
+  /// hold, read (and cleared) by a world's tap-up.
   static inline bool isDragged = false;
   std::int32_t current = 0;
 

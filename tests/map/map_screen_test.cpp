@@ -39,8 +39,8 @@ constexpr Vector2 kIsland{400, 250};   // the centred world's picture
 constexpr Vector2 kBack{54, 434};
 constexpr Vector2 kPlus{750, 440};     // video at once
 constexpr Vector2 kVideo{712, 80};     // video after the dialog
-constexpr Vector2 kDialogOk{300, 160}; // the fixture dialog's buttons, over the island
-constexpr Vector2 kDialogClose{500, 160};
+constexpr Vector2 kDialogOk{305, 180}; // the dialog's buttons, over the island
+constexpr Vector2 kDialogClose{495, 180};
 constexpr float kEmptyY = 472;         // a row with nothing tappable on it
 
 /// The text a bitmap-font label shows: its live glyph objects' names in order (no spaces).
@@ -62,16 +62,14 @@ std::string withoutSpaces(std::string s) {
 }
 
 /// The real "MapScene" on a memory store, with the kept objects the main menu and the app leave
-/// behind (the event bus and the ad manager on a scripted bridge) and a stand-in dialog template.
+/// behind (the event bus and the ad manager on a scripted bridge).
 class MapSceneTest : public testing::Test {
 protected:
   void start(int openWorlds, bool withAds = true, int deviceWidth = 800, int deviceHeight = 480) {
     platform::Prefs::setBackend(platform::makeMemoryPrefs());
     Data::InitData();
     if (openWorlds != kFresh) Data::saveData(Data::KEY_WORLD_MAP, openWorlds);
-    std::vector<std::filesystem::path> roots{CD_TEST_DATA_DIR};
-    for (auto& r : platform::Resources::defaultRoots()) roots.push_back(r);
-    platform::Resources::setRoots(roots);
+    platform::Resources::setRoots(platform::Resources::defaultRoots());
     platform::Resources::clearCache();
     std::string error;
     auto settings = platform::loadProjectSettings(error);
@@ -312,16 +310,14 @@ TEST_F(MapSceneTest, PressOnAWorldOpensItOnlyIfTheStripStayedWithinTheDragThresh
   }
 }
 
-TEST_F(MapSceneTest, DragThatBeganOffTheWorldsCostsTheNextWorldTapOnly) {
+TEST_F(MapSceneTest, DragThatEndedOffTheWorldsDoesNotCostTheNextWorldTap) {
   start(1);
   drag({300, kEmptyY}, {200, kEmptyY});
-  EXPECT_TRUE(Maps::isDragged);
+  EXPECT_TRUE(Maps::isDragged) << "no world saw the release";
   driver->step(40); // back on page 0
   ASSERT_EQ(stripX(), 0.0f);
   tap(kIsland);
   EXPECT_FALSE(Maps::isDragged);
-  EXPECT_EQ(sceneAfterAFrame(), "MapScene");
-  tap(kIsland);
   EXPECT_EQ(Attr::currentWorld, 0);
   EXPECT_EQ(sceneAfterAFrame(), "LevelScene");
 }
@@ -331,7 +327,7 @@ TEST_F(MapSceneTest, LockedWorldIgnoresTaps) {
   drag({700, kEmptyY}, {200, kEmptyY}); // to page 1, locked
   driver->step(40);
   ASSERT_EQ(stripX(), -8.0f);
-  Maps::isDragged = false;
+
   at(0, TimelineEvent::Kind::Press, kIsland);
   driver->step(1);
   EXPECT_FLOAT_EQ(world(1)->GetComponent<platform::SpriteRenderer>()->color.r, 1.0f) << "no pressed look";

@@ -222,7 +222,7 @@ def gold_bar():
 def round_button(ident, size, top, mid, bottom, rim):
     d = Doc(size, size)
     c, r = size / 2, size / 2 - 6
-    d.add(ellipse(c, size - 6, r * 0.8, 4, fill="#000000", opacity=0.3, filter=d.blur("b", 2.5)))
+    d.add(ellipse(c, size - 9, r * 0.8, 3.5, fill="#000000", opacity=0.3, filter=d.blur("b", 2)))
     d.add(circle(c, c - 1, r, fill=rim, stroke=OUTLINE, stroke_width=4))
     d.add(circle(c, c - 3, r - 3, fill=d.vgrad(ident, [(0, top), (0.55, mid), (1, bottom)])))
     d.add(path(f"M{n(c - r * 0.7)} {n(c - r * 0.35)} C{n(c - r * 0.5)} {n(c - r * 0.95)} {n(c + r * 0.5)} "
