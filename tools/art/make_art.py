@@ -27,6 +27,7 @@ import hud  # noqa: E402
 import result  # noqa: E402
 import houseads  # noqa: E402
 import dialog  # noqa: E402
+import worldmap  # noqa: E402
 
 ROOT = Path(__file__).resolve().parents[2]
 TEXTURES = ROOT / "art" / "Textures"
@@ -52,7 +53,7 @@ def world(name):
 # Groups written into one folder each, and groups that spread over several (folder: pictures).
 FOLDERS = {"items": (items, "items"), "skills": (skills, "skills"), "bullets": (bullets, "bullets"),
            "effects": (effects, "effects")}
-SPREAD = {"ui": ui, "hud": hud, "result": result, "houseads": houseads, "dialog": dialog}
+SPREAD = {"ui": ui, "hud": hud, "result": result, "houseads": houseads, "dialog": dialog, "worldmap": worldmap}
 
 
 def group_files(name):
