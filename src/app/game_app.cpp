@@ -11,6 +11,7 @@
 #include "ads/house_bridge.h"
 #include "core/attr.h"
 #include "core/data.h"
+#include "core/event_manager.h"
 #include "core/roster.h"
 #include "race/auto_player.h"
 #include "race/game_screen.h"
@@ -214,7 +215,12 @@ int runGame(const Options& options) {
   // screen is; a screen's own manager then gives way to it.
   AdsManager::adsOff = options.adsOff;
   installAdBridge(options.adsOff);
-  config.beforeFirstScene = [](Runtime& rt) { rt.createObject("AdsManager")->AddComponent<AdsManager>(); };
+  // The kept objects the first screen would hold, whichever screen opens first (a race or a
+  // screen started on its own for tests and tools): the ad manager and the event bus.
+  config.beforeFirstScene = [](Runtime& rt) {
+    rt.createObject("AdsManager")->AddComponent<AdsManager>();
+    rt.createObject("EventManager")->AddComponent<EventManager>();
+  };
 
   if (options.autoplay) {
     // The result line on stdout is what a bot run reports; the game's own lines (its finish line
