@@ -109,11 +109,6 @@ void MapScreen::WatchRewardVideoAds() {
   InputController::Name = std::string(InputNames::DIALOG);
 }
 
-void MapScreen::Update() {
-  // The device's back key (Escape on a desktop) leaves like the back control.
-  if (platform::Input::GetKeyDown(platform::KeyCode::Escape)) BackToMainMenu();
-}
-
 void MapScreenButton::Start() {
   static constexpr struct {
     std::string_view name;

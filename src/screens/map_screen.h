@@ -36,7 +36,6 @@ protected:
   void OnEnable() override;
   void OnDisable() override;
   void Start() override;
-  void Update() override; // the back key
 
 private:
   bool inMapMode() const;

@@ -88,8 +88,6 @@ void Maps::Update() {
   if (Input::GetMouseButtonDown(0)) {
     touchX = pointerX();
     isUpdate = false; // a press stops a glide
-    // Each press starts as a tap: a drag that ended off the worlds must not swallow the next tap.
-    isDragged = false;
   } else if (Input::GetMouseButton(0)) {
     const float x = pointerX();
     deltaX = x - touchX;

@@ -310,14 +310,16 @@ TEST_F(MapSceneTest, PressOnAWorldOpensItOnlyIfTheStripStayedWithinTheDragThresh
   }
 }
 
-TEST_F(MapSceneTest, DragThatEndedOffTheWorldsDoesNotCostTheNextWorldTap) {
+TEST_F(MapSceneTest, DragThatEndedOffTheWorldsCostsTheNextWorldTap) {
   start(1);
   drag({300, kEmptyY}, {200, kEmptyY});
   EXPECT_TRUE(Maps::isDragged) << "no world saw the release";
   driver->step(40); // back on page 0
   ASSERT_EQ(stripX(), 0.0f);
   tap(kIsland);
-  EXPECT_FALSE(Maps::isDragged);
+  EXPECT_FALSE(Maps::isDragged) << "the world's tap-up clears the flag";
+  EXPECT_EQ(sceneAfterAFrame(), "MapScene") << "the first tap after the drag only clears it";
+  tap(kIsland);
   EXPECT_EQ(Attr::currentWorld, 0);
   EXPECT_EQ(sceneAfterAFrame(), "LevelScene");
 }
@@ -337,7 +339,7 @@ TEST_F(MapSceneTest, LockedWorldIgnoresTaps) {
   EXPECT_EQ(Attr::currentWorld, 0);
 }
 
-TEST_F(MapSceneTest, BackControlAndBackKeyLeaveForTheMainMenuButNotFromTheDialog) {
+TEST_F(MapSceneTest, BackControlLeavesForTheMainMenuButNotFromTheDialogAndTheBackKeyDoesNothing) {
   struct Case {
     const char* name;
     bool dialogOpen;
@@ -359,7 +361,7 @@ TEST_F(MapSceneTest, BackControlAndBackKeyLeaveForTheMainMenuButNotFromTheDialog
     } else {
       tap(kBack);
     }
-    EXPECT_EQ(sceneAfterAFrame(), c.dialogOpen ? "MapScene" : "MainMenuScene");
+    EXPECT_EQ(sceneAfterAFrame(), c.dialogOpen || c.viaKey ? "MapScene" : "MainMenuScene");
     TearDown();
   }
 }
