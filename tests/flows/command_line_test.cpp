@@ -215,8 +215,9 @@ TEST_F(CommandLineTest, AutoplayRacesOnAcrossAPauseAndReportsOnlyTheFinish) {
     int exitCode;
   };
   const Case cases[] = {
-      {"paused and resumed", "200 key escape\n400 key escape\n", 0},
-      {"paused for good", "200 key escape\n", 3},
+      // The race runs from about frame 265 on: the guide's pages, then the countdown.
+      {"paused and resumed", "400 key escape\n600 key escape\n", 0},
+      {"paused for good", "400 key escape\n", 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -12,7 +12,7 @@ track items, skill buttons, bullets and animals on them are the race's own drawi
   overlay/button_start  240 x 100   green, pulsing
   overlay/count_3, count_2, count_1, count_go  220 x 220
   overlay/button_pause   72 x 72
-  overlay/pause_panel   560 x 360
+  overlay/pause_panel   560 x 400
   overlay/pause_<music|sound>_<on|off>, pause_guide, pause_resume, pause_restart, pause_quit  110 x 110
   overlay/guide_0 .. guide_3  620 x 380  the next button sits on the bottom right corner
   overlay/button_next   100 x 100
@@ -297,14 +297,14 @@ def button_pause():
 
 def pause_panel():
     """The pause board with a round badge on its top edge showing the pause sign."""
-    d = Doc(560, 360)
-    d.add(*board(d, 10, 40, 540, 306, "pp"))
+    d = Doc(560, 400)
+    d.add(*board(d, 10, 40, 540, 346, "pp"))
     d.add(*plate(d, 280, 42, 34, PLATES["resume"], "badge"))
     for x in (270, 290):
         d.add(*ink(f"M{x} 30 L{x} 52", 8, "#ffffff", 3.2))
-    d.add(path("M40 194 L520 194", stroke="#e8a640", stroke_width=3, stroke_linecap="round",
+    d.add(path("M40 214 L520 214", stroke="#e8a640", stroke_width=3, stroke_linecap="round",
                stroke_dasharray="2 10"))
-    for x, y in ((32, 62), (528, 62), (32, 324), (528, 324)):
+    for x, y in ((32, 62), (528, 62), (32, 364), (528, 364)):
         d.add(circle(x, y, 4.5, fill="#fff3c0", stroke="#c8700f", stroke_width=1.6))
     return d
 
