@@ -205,8 +205,8 @@ std::string usage() {
   return R"(Usage: critterdash [options]
 
 Starts Critter Dash in a window, on the race of the current selection (world 0, level 0 and the
-animal last chosen in the shop) until the menus are built. Tap or click to start and to jump;
-Escape or Backspace is the back key (pause, and resume).
+animal last chosen in the shop) until the menus are built. Tap the start button, then tap or
+click to jump; Escape or Backspace is the back key (pause, and resume).
 
   --fullscreen          start in desktop full screen (F11 switches at any time)
   --windowed WxH        start in a window of W x H pixels (default 800x480)

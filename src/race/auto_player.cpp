@@ -22,10 +22,12 @@
 #include "race/bullet.h"
 #include "race/button_skills.h"
 #include "race/game_screen.h"
+#include "race/guide_layer.h"
 #include "race/map_object_names.h"
 #include "race/result_layer.h"
 #include "race/revival_task.h"
 #include "race/skill_click_listener.h"
+#include "race/start_layer.h"
 
 CD_REGISTER_COMPONENT(GamePlay::AutoPlayer, "GamePlay.AutoPlayer");
 
@@ -174,9 +176,8 @@ void AutoPlayer::Update() {
   if (!started_) {
     // The race freezes after its first frame; the bot presses start then, or joins a race
     // that already runs.
-    if (screen->isPrepare) return;
+    if (screen->isPrepare || !startRace(*screen)) return;
     readTrack(*screen);
-    if (!screen->isRunning) screen->resumeGame();
     started_ = true;
     return;
   }
@@ -399,20 +400,37 @@ bool AutoPlayer::wants(SkillType kind, const Animal& animal) const {
 bool AutoPlayer::tap(GameScreen& screen, int button) {
   ButtonSkills* bar = screen.buttonSkills.get();
   GameObject* object = bar ? bar->buttonSkills[std::size_t(button)].get() : nullptr;
-  if (!object || !object->GetComponent<SkillClickListener>()) return false;
+  if (!object || !object->GetComponent<SkillClickListener>() || !tapObject(*object)) return false;
+  ++taps_;
+  sinceTap_ = 0;
+  return true;
+}
+
+bool AutoPlayer::startRace(GameScreen& screen) {
+  if (screen.isRunning) return true;
+  sinceStartTap_ += platform::Time::deltaTime();
+  // One tap at a time: the press shows next frame and its release the one after.
+  if (sinceStartTap_ < kTapInterval || platform::Input::GetMouseButton(0)) return false;
+  GameObject* button = nullptr;
+  if (auto* start = platform::FindObjectOfType<ButtonStartClickListener>()) button = &start->gameObject();
+  else if (auto* next = platform::FindObjectOfType<NextGuideClickListener>()) button = &next->gameObject();
+  // Neither: the countdown runs, or the race is paused (the player's to leave).
+  if (button && tapObject(*button)) sinceStartTap_ = 0;
+  return false;
+}
+
+bool AutoPlayer::tapObject(GameObject& object) {
   platform::Runtime& rt = gameObject().runtime();
   const auto& settings = rt.settings();
-  const int layer = object->layer();
+  const int layer = object.layer();
   const std::string layerName = layer >= 0 && layer < int(settings.layers.size()) ? settings.layers[std::size_t(layer)] : "";
   platform::Camera* camera = guiCamera_.get();
   if (!camera) camera = (guiCamera_ = cameraShowing(rt, layerName)).get();
   if (!camera) return false;
-  const Vector2 at = toDevice(*camera, object->transform().position(), settings);
+  const Vector2 at = toDevice(*camera, object.transform().position(), settings);
   // Both wait for the next frame; the release shows one frame after the press.
   rt.input().queuePointerDown(at);
   rt.input().queuePointerUp(at);
-  ++taps_;
-  sinceTap_ = 0;
   return true;
 }
 

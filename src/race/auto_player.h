@@ -22,7 +22,8 @@ class GameScreen;
 /// the gaps and holes of the built track in time, takes the second jump when a gap is longer
 /// than one, and spends the skill charges it picks up by tapping their buttons on screen: shots
 /// at rivals they can reach, a shield when a rival's shot is about to land, a speed-up where
-/// the track is safe. Tools and soak runs attach it (`--autoplay`). It never leaves a pause:
+/// the track is safe. It starts the race through the start button (paging through the guide when
+/// it shows) and the countdown. Tools and soak runs attach it (`--autoplay`). It never leaves a pause:
 /// the player (or a scripted input) does, and the bot races on from there.
 ///
 /// It also keeps watch on the player's animal: the longest stretch it was out of the main
@@ -99,6 +100,11 @@ private:
   bool wants(SkillType kind, const Animal& animal) const;
   /// Presses and releases `button` of the skill bar through the input state, as a finger would.
   bool tap(GameScreen& screen, int button);
+  /// Presses and releases the middle of `object` (a GUI button) through the input state.
+  bool tapObject(platform::GameObject& object);
+  /// Gets the race going as a player would: taps the start button, pages through the guide if
+  /// it comes up, and waits out the countdown. True once the race runs.
+  bool startRace(GameScreen& screen);
   void watchView(GameScreen& screen);
   /// After the finish: taps the `afterRace` button through the pointer, as a finger would, once
   /// the result has shown it; a result without that button is logged and left alone.
@@ -113,6 +119,7 @@ private:
 
   platform::Ref<GameScreen> screen_;
   platform::Ref<platform::Camera> mainCamera_, guiCamera_;
+  float sinceStartTap_ = 1; // seconds since the bot last tapped the start or the guide's next button
   platform::Ref<platform::CircleCollider2D> playerShape_;
   std::vector<Span> gaps_;
   float trackEnd_ = 0; // world x where the last ground ends

@@ -29,6 +29,7 @@
 #include "race/effect.h"
 #include "race/gold.h"
 #include "race/gold_addition.h"
+#include "race/guide_layer.h"
 #include "race/level_check.h"
 #include "race/level_template.h"
 #include "race/result_layer.h"
@@ -157,7 +158,7 @@ std::string GameScreen::mapPath(int world, int levelIndex) {
 }
 
 void GameScreen::Start() {
-  // later: hide the bottom banner ad once the ad manager exists.
+  if (AdsManager* ads = AdsManager::instance.get()) ads->ShowBannerAdsBottom(false);
   setMode(InputNames::DIALOG);
 
   // The racers or their rivals failed the scene already: nothing to build.
@@ -221,11 +222,6 @@ void GameScreen::LateUpdate() {
     if (modeIs(InputNames::GAMESCREEN) && InputController::IsScreen) {
       if (GameObject* player = getAnimal(0))
         if (auto* animal = player->GetComponent<Animal>()) animal->Jump();
-    } else if (!isPrepare && !begun_ && !finished_ && InputController::IsScreen &&
-               (!counterLayer || counterLayer->componentCount() == 0)) {
-      // Until the start overlay exists, a tap on the race frozen at its start line starts it.
-      // A pause is left only by the back key (and the pause overlay's buttons).
-      resumeGame();
     }
   } else if (platform::Input::GetMouseButtonUp(0)) {
     InputController::IsScreen = true;
@@ -293,7 +289,6 @@ void GameScreen::pauseGame() {
 }
 
 void GameScreen::resumeGame() {
-  begun_ = true;
   setMode(InputNames::GAMESCREEN);
   if (animals) animals->setRunning(true);
   setShown(pauseLayer, false);
@@ -360,11 +355,14 @@ void GameScreen::createDialog() {
 
 void GameScreen::guideGame() {
   GameObject* made = platform::Instantiate("GuideLayer");
-  if (!made) return; // later: the guide overlay; the loader has logged the missing template
+  if (!made) return; // the loader has logged the missing template
   guideLayer = made;
+  if (auto* guide = made->GetComponent<GuideLayer>()) guide->setGameScreen(this);
+  else platform::Log::errorOnce("GameScreen:guide", "the template \"GuideLayer\" has no GamePlay.GuideLayer");
 }
 
 void GameScreen::showCounter() {
+  // The countdown runs once and goes; later calls (the guide opened from a pause) pause again.
   if (counterLayer) counterLayer->SetActive(true);
   else pauseGame();
 }

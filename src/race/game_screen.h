@@ -153,7 +153,6 @@ private:
   void refuse(const std::string& reason);
   bool started_ = false;   // a level was built; false when a resource of the race failed to load
   std::string unmadeItem_; // the first track item template that could not be made
-  bool begun_ = false;     // the race has run since its start-up freeze
   bool finished_ = false;  // finishGame has run
   int finishPlace_ = 0;
 };

@@ -215,9 +215,10 @@ TEST_F(CommandLineTest, AutoplayRacesOnAcrossAPauseAndReportsOnlyTheFinish) {
     int exitCode;
   };
   const Case cases[] = {
-      // The first back key asks to quit, the second shows the pause overlay, the third resumes.
-      {"paused and resumed", "200 key escape\n300 key escape\n400 key escape\n", 0},
-      {"paused for good", "200 key escape\n", 3},
+      // The race runs from about frame 265 on: the guide's pages, then the countdown. The first
+      // back key asks to quit, the second shows the pause overlay, the third resumes.
+      {"paused and resumed", "400 key escape\n500 key escape\n600 key escape\n", 0},
+      {"paused for good", "400 key escape\n", 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

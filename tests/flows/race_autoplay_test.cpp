@@ -113,8 +113,10 @@ TEST_F(BotAndPause, BotWaitsOutThePlayersPauseAndReportsOnlyTheFinish) {
   auto* screen = driver.runtime().findObjectOfType<GamePlay::GameScreen>();
   ASSERT_NE(screen, nullptr);
   auto* bot = screen->gameObject().AddComponent<GamePlay::AutoPlayer>();
-  driver.step(200);
+  // Through the start button, the guide's pages and the countdown.
+  for (int frame = 0; frame < 600 && !screen->isRunning; ++frame) driver.step(1);
   ASSERT_TRUE(screen->isRunning) << "the bot starts the race";
+  driver.step(100);
 
   driver.pressKey(KeyCode::Escape); // the quit question
   driver.step(2);

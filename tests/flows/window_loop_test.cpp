@@ -4,10 +4,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -15,6 +18,37 @@ namespace fs = std::filesystem;
 
 struct FrameCounts {
   int run = 0, presented = 0;
+  /// The frames logged one line (about a second) at a time, in order.
+  std::vector<std::pair<int, int>> lines; // run, presented
+
+  /// At least how many of the frames from `frame` on were drawn: a line reaching back before
+  /// it may owe its draws to the frames before.
+  int presentedFrom(int frame) const {
+    int start = 0, drawn = 0;
+    for (const auto& [run, presented] : lines) {
+      drawn += std::max(0, presented - std::clamp(frame - start, 0, run));
+      start += run;
+    }
+    return drawn;
+  }
+  /// Frames from `frame` on that were not drawn, counting only lines that begin there or later.
+  int skippedFrom(int frame) const {
+    int start = 0, skipped = 0;
+    for (const auto& [run, presented] : lines) {
+      if (start >= frame) skipped += run - presented;
+      start += run;
+    }
+    return skipped;
+  }
+  /// Frames counted in lines that begin at `frame` or later.
+  int runFrom(int frame) const {
+    int start = 0, total = 0;
+    for (const auto& [run, presented] : lines) {
+      if (start >= frame) total += run;
+      start += run;
+    }
+    return total;
+  }
 };
 
 class WindowLoopTest : public testing::Test {
@@ -48,6 +82,7 @@ protected:
       if (at != std::string::npos && std::sscanf(line.c_str() + at, "frames: %d run, %d presented", &run, &presented) == 2) {
         counts.run += run;
         counts.presented += presented;
+        counts.lines.emplace_back(run, presented);
       }
     }
     return counts;
@@ -55,22 +90,31 @@ protected:
   fs::path dir;
 };
 
+/// The first race on a fresh store, up to its pause overlay: the start button, the guide's four
+/// pages, the countdown, a second of racing and the pause button. Nothing moves after that.
+std::string toThePause() {
+  return "2 tap 400 60\n12 tap 655 100\n22 tap 655 100\n32 tap 655 100\n42 tap 655 100\n290 tap 755 440\n";
+}
+
 TEST_F(WindowLoopTest, StillPictureIsDrawnOnce) {
-  // The race waits for its first tap: nothing moves. Half a second at the full rate, then the
-  // slow pace.
-  const FrameCounts c = run(36, "");
-  EXPECT_EQ(c.run, 36) << "every frame runs its updates";
-  EXPECT_LE(c.presented, 3) << "expected the still picture to be drawn once or twice, got " << c.presented
-                            << " of " << c.run << " frames drawn";
+  // The pause overlay is up from frame 292 (the release); 44 frames of it: half a second at the
+  // full rate, then the slow pace.
+  const FrameCounts c = run(336, toThePause());
+  EXPECT_EQ(c.run, 336) << "every frame runs its updates";
+  const int drawn = c.presentedFrom(292);
+  EXPECT_LE(drawn, 3) << "expected the still picture to be drawn once or twice, got at least " << drawn
+                      << " of the 44 frames after the pause drawn";
   EXPECT_GE(c.presented, 1);
 }
 
 TEST_F(WindowLoopTest, TapAfterAStillSpellWakesTheLoopAndEveryRaceFrameIsDrawn) {
-  // Idle by frame 30; the tap starts the race, which moves every frame.
-  const FrameCounts c = run(60, "30 tap 400 240\n");
-  EXPECT_EQ(c.run, 60);
-  EXPECT_GE(c.presented, 27) << "expected the 29 race frames after the tap to be drawn, got " << c.presented
-                             << " frames drawn in all";
+  // Idle on the pause overlay by frame 330; the resume button (released at 331) lets the race
+  // run again, and it moves every frame.
+  const FrameCounts c = run(440, toThePause() + "330 tap 250 130\n");
+  EXPECT_EQ(c.run, 440);
+  ASSERT_GE(c.runFrom(336), 50) << "expected a second of racing logged on its own";
+  EXPECT_LE(c.skippedFrom(336), 2) << "expected every race frame after the wake to be drawn, " << c.skippedFrom(336)
+                                   << " of " << c.runFrom(336) << " were not";
 }
 
 } // namespace

@@ -23,8 +23,10 @@ protected:
   void startWithBot(std::array<int, 3> loadout) {
     start({.loadout = loadout});
     bot = screen->gameObject().AddComponent<AutoPlayer>();
-    driver->step(40); // the bot starts the race; everyone lands and runs
+    // The bot taps start, pages through the guide and waits out the countdown.
+    stepUntil([&] { return screen->isRunning; }, 600);
     ASSERT_TRUE(screen->isRunning) << "the bot did not start the race";
+    driver->step(40); // everyone lands and runs
   }
   /// The player past the fixture's jump mark and booster, every rival far behind it out of
   /// reach of every rule; a case places its own.

@@ -79,6 +79,17 @@ protected:
     GameObject* o = screen->getAnimal(0);
     return o ? o->GetComponent<GamePlay::Animal>() : nullptr;
   }
+  /// The race started as a player starts it once the guide has been seen: the start button,
+  /// then the countdown.
+  void startThroughTheButton() {
+    Data::saveData(Data::KEY_GUIDE, 1);
+    GameObject* button = driver->find("GUI/StartLayer/ButtonStart");
+    ASSERT_NE(button, nullptr);
+    const Vector3 p = button->transform().position();
+    driver->tap({(p.x + 4) * 100, (p.y + 2.4f) * 100});
+    for (int frame = 0; frame < 240 && !screen->isRunning; ++frame) driver->step(1);
+    ASSERT_TRUE(screen->isRunning) << "the start button and the countdown did not start the race";
+  }
   bool logged(const std::string& text) const {
     return std::any_of(logLines.begin(), logLines.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; });
   }
@@ -139,14 +150,9 @@ TEST_F(GameScreenTest, PauseStopsClockRacersAndTrackAnimationsResumeRestartsThem
 }
 
 TEST_F(GameScreenTest, BackKeyAsksToQuitThenShowsThePauseOverlayThenResumes) {
-  // Frozen before the start: the back key changes nothing here.
-  driver->pressKey(KeyCode::Escape);
-  driver->step(2);
-  EXPECT_FALSE(screen->pauseLayer->activeSelf());
+  startThroughTheButton();
   ASSERT_TRUE(screen->dialog) << "the race makes its quit dialog at start-up";
   EXPECT_FALSE(screen->dialog->activeSelf());
-
-  screen->resumeGame();
   driver->pressKey(KeyCode::Escape);
   driver->step(2);
   EXPECT_FALSE(screen->isRunning);
@@ -178,7 +184,7 @@ TEST_F(GameScreenTest, QuitDialogConfirmLeavesForTheMapAndCancelGoesBackToThePau
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     start("Track");
-    screen->resumeGame();
+    startThroughTheButton();
     driver->step(5);
     driver->pressKey(KeyCode::Escape);
     driver->step(40); // the question slides in
@@ -265,13 +271,16 @@ TEST_F(GameScreenTest, FocusComingBackToARunningRacePausesIt) {
   EXPECT_EQ(std::count(logLines.begin(), logLines.end(), "Pause"), 1);
 }
 
-TEST_F(GameScreenTest, TapStartsTheFrozenRaceButNeverLeavesAPause) {
-  const Vector2 middle{400, 240};
-  driver->tap(middle);
-  driver->step(2);
-  ASSERT_TRUE(screen->isRunning) << "a tap on the race frozen at its start line starts it";
-  EXPECT_EQ(InputController::Name, "gamescreen");
+TEST_F(GameScreenTest, TapOnTheTrackNeitherStartsTheRaceNorLeavesAPause) {
+  // Beside the start overlay's button and between the pause overlay's two rows of buttons.
+  for (const Vector2 spot : {Vector2{400, 240}, Vector2{60, 300}}) {
+    driver->tap(spot);
+    driver->step(3);
+  }
+  EXPECT_FALSE(screen->isRunning) << "a tap beside the start button started the race";
+  EXPECT_EQ(InputController::Name, "dialog");
 
+  startThroughTheButton();
   driver->step(10);
   driver->pressKey(KeyCode::Escape); // the quit question
   driver->step(2);
@@ -279,10 +288,10 @@ TEST_F(GameScreenTest, TapStartsTheFrozenRaceButNeverLeavesAPause) {
   driver->step(2);
   ASSERT_TRUE(screen->pauseLayer->activeSelf());
   for (int i = 0; i < 3; ++i) {
-    driver->tap(middle);
+    driver->tap({60, 300});
     driver->step(3);
   }
-  EXPECT_FALSE(screen->isRunning) << "a tap anywhere resumed the paused race";
+  EXPECT_FALSE(screen->isRunning) << "a tap beside the buttons resumed the paused race";
   EXPECT_TRUE(screen->pauseLayer->activeSelf());
 
   driver->pressKey(KeyCode::Escape);

@@ -4,7 +4,7 @@
     python3 tools/art/make_art.py            # everything
     python3 tools/art/make_art.py jungle     # one world (jungle, southpole, desert, volcano),
                                              # or "items", "ui", "skills", "bullets", "effects",
-                                             # "hud", "result", "houseads", "dialog"
+                                             # "hud", "overlays", "result", "houseads", "dialog", "worldmap"
 
 The SVGs it writes are the sources the build rasterises (cmake/art.cmake); edit this script and
 run it again rather than editing its output by hand.
@@ -28,6 +28,7 @@ import result  # noqa: E402
 import houseads  # noqa: E402
 import dialog  # noqa: E402
 import worldmap  # noqa: E402
+import overlays  # noqa: E402
 
 ROOT = Path(__file__).resolve().parents[2]
 TEXTURES = ROOT / "art" / "Textures"
@@ -53,7 +54,8 @@ def world(name):
 # Groups written into one folder each, and groups that spread over several (folder: pictures).
 FOLDERS = {"items": (items, "items"), "skills": (skills, "skills"), "bullets": (bullets, "bullets"),
            "effects": (effects, "effects")}
-SPREAD = {"ui": ui, "hud": hud, "result": result, "houseads": houseads, "dialog": dialog, "worldmap": worldmap}
+SPREAD = {"ui": ui, "hud": hud, "overlays": overlays, "result": result, "houseads": houseads, "dialog": dialog,
+          "worldmap": worldmap}
 
 
 def group_files(name):
