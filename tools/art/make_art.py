@@ -24,6 +24,7 @@ import skills  # noqa: E402
 import bullets  # noqa: E402
 import effects  # noqa: E402
 import hud  # noqa: E402
+import board  # noqa: E402
 
 ROOT = Path(__file__).resolve().parents[2]
 TEXTURES = ROOT / "art" / "Textures"
@@ -49,7 +50,7 @@ def world(name):
 # Groups written into one folder each, and groups that spread over several (folder: pictures).
 FOLDERS = {"items": (items, "items"), "skills": (skills, "skills"), "bullets": (bullets, "bullets"),
            "effects": (effects, "effects")}
-SPREAD = {"ui": ui, "hud": hud}
+SPREAD = {"ui": ui, "hud": hud, "board": board}
 
 
 def group_files(name):
