@@ -2,8 +2,10 @@
 
 #include "core/attr.h"
 #include "core/data.h"
+#include "core/scenes.h"
 #include "core/sound_manager.h"
 #include "core/worlds.h"
+#include "dialog/dialog_vantor.h"
 #include "input/input_controller.h"
 #include "input/input_names.h"
 #include "platform/core/component_registry.h"
@@ -72,6 +74,8 @@ constexpr std::array<int, 8> kSkillStars{0, 0, 35, 135, 15, 55, 75, 95};
 /// Where the level template sits: template units (x, −y) become world (x / 100 − 4, y / 100 + 2.5).
 constexpr Vector3 kMapPlacement{-4, 2.5f, 0};
 constexpr float kMapScale = 0.01f;
+/// The quit dialog's question (its second line stays empty).
+constexpr const char* kQuitQuestion = "Do you want to quit?";
 /// The track's pick-ups and pads, made at the template's markers.
 constexpr std::array<const char*, 4> kItemTemplates{"Booster", "Springs", "Coin", "SkillRandom"};
 /// Score pop-ups: they rise by kScoreRise (world units) in kScoreSeconds and go.
@@ -237,12 +241,12 @@ void GameScreen::LateUpdate() {
                     platform::Input::GetKeyDown(platform::KeyCode::Backspace);
   if (back && !isPrepare) {
     if (dialog && dialog->activeSelf() && modeIs(InputNames::DIALOG)) {
-      dialog->SetActive(false);
+      if (auto* question = dialog->GetComponent<DialogVantor>()) question->hideDialog();
       setShown(pauseLayer, true);
     } else if (modeIs(InputNames::GAMESCREEN)) {
       pauseGame();
       if (dialog) { // the quit question takes the pause overlay's place
-        dialog->SetActive(true);
+        if (auto* question = dialog->GetComponent<DialogVantor>()) question->showDialog();
         setShown(pauseLayer, false);
       }
     } else if (pauseLayer && pauseLayer->activeSelf()) {
@@ -336,12 +340,27 @@ void GameScreen::setBulletRunning(bool running) {
 }
 
 void GameScreen::createDialog() {
-  if (dialogTemplate.empty()) return; // later: the quit dialog template and its dialog component
+  if (dialogTemplate.empty()) return;
   GameObject* made = platform::Instantiate(dialogTemplate);
-  if (!made) return;
+  if (!made) return; // the loader has logged the missing template
+  auto* question = made->GetComponent<DialogVantor>();
+  if (!question) {
+    platform::Log::error("the quit dialog template ", platform::quotedForLog(dialogTemplate, platform::kLogPathChars),
+                         " has no DialogVantor");
+    platform::Destroy(made);
+    return;
+  }
   Vector3 p = made->transform().localPosition();
   made->transform().setLocalPosition({p.x, p.y, -8});
-  made->SetActive(false);
+  question->setText(kQuitQuestion, "");
+  platform::Ref<GameObject> pause = pauseLayer;
+  question->setDialogTwo(Dialog::DialogButton([] {
+                           SoundManager::LoadBgMusic(Sounds::MENU, true);
+                           Scenes::Load(Scenes::MAP);
+                         }),
+                         // The race stays paused: back to the pause overlay.
+                         Dialog::DialogButton([pause] { setShown(pause, true); }));
+  question->hideDialog();
   dialog = made;
 }
 

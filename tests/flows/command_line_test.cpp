@@ -215,7 +215,8 @@ TEST_F(CommandLineTest, AutoplayRacesOnAcrossAPauseAndReportsOnlyTheFinish) {
     int exitCode;
   };
   const Case cases[] = {
-      {"paused and resumed", "200 key escape\n400 key escape\n", 0},
+      // The first back key asks to quit, the second shows the pause overlay, the third resumes.
+      {"paused and resumed", "200 key escape\n300 key escape\n400 key escape\n", 0},
       {"paused for good", "200 key escape\n", 3},
   };
   for (const Case& c : cases) {

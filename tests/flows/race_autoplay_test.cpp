@@ -116,7 +116,9 @@ TEST_F(BotAndPause, BotWaitsOutThePlayersPauseAndReportsOnlyTheFinish) {
   driver.step(200);
   ASSERT_TRUE(screen->isRunning) << "the bot starts the race";
 
-  driver.pressKey(KeyCode::Escape);
+  driver.pressKey(KeyCode::Escape); // the quit question
+  driver.step(2);
+  driver.pressKey(KeyCode::Escape); // the pause overlay
   driver.step(2);
   ASSERT_FALSE(screen->isRunning);
   const float x = screen->getAnimal(0)->transform().position().x;

@@ -135,22 +135,33 @@ TEST_F(GameScreenTest, PauseStopsClockRacersAndTrackAnimationsResumeRestartsThem
   EXPECT_GT(screen->m_time, t);
 }
 
-TEST_F(GameScreenTest, BackKeyPausesWhileRacingAndResumesFromThePauseOverlay) {
+TEST_F(GameScreenTest, BackKeyAsksToQuitThenShowsThePauseOverlayThenResumes) {
   // Frozen before the start: the back key changes nothing here.
   driver->pressKey(KeyCode::Escape);
   driver->step(2);
   EXPECT_FALSE(screen->pauseLayer->activeSelf());
+  ASSERT_TRUE(screen->dialog) << "the race makes its quit dialog at start-up";
+  EXPECT_FALSE(screen->dialog->activeSelf());
 
   screen->resumeGame();
   driver->pressKey(KeyCode::Escape);
   driver->step(2);
   EXPECT_FALSE(screen->isRunning);
-  EXPECT_TRUE(screen->pauseLayer->activeSelf());
+  EXPECT_TRUE(screen->dialog->activeSelf()) << "the first back key while racing asks to quit";
+  EXPECT_FALSE(screen->pauseLayer->activeSelf()) << "the question takes the pause overlay's place";
+  EXPECT_EQ(InputController::Name, "dialog");
 
   driver->pressKey(KeyCode::Backspace);
   driver->step(2);
+  EXPECT_FALSE(screen->isRunning);
+  EXPECT_FALSE(screen->dialog->activeSelf());
+  EXPECT_TRUE(screen->pauseLayer->activeSelf()) << "back out of the question into the pause overlay";
+
+  driver->pressKey(KeyCode::Escape);
+  driver->step(2);
   EXPECT_TRUE(screen->isRunning);
   EXPECT_FALSE(screen->pauseLayer->activeSelf());
+  EXPECT_FALSE(screen->dialog->activeSelf());
   EXPECT_EQ(InputController::Name, "gamescreen");
 }
 
@@ -221,7 +232,9 @@ TEST_F(GameScreenTest, TapStartsTheFrozenRaceButNeverLeavesAPause) {
   EXPECT_EQ(InputController::Name, "gamescreen");
 
   driver->step(10);
-  driver->pressKey(KeyCode::Escape);
+  driver->pressKey(KeyCode::Escape); // the quit question
+  driver->step(2);
+  driver->pressKey(KeyCode::Escape); // and out of it into the pause overlay
   driver->step(2);
   ASSERT_TRUE(screen->pauseLayer->activeSelf());
   for (int i = 0; i < 3; ++i) {

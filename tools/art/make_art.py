@@ -4,7 +4,7 @@
     python3 tools/art/make_art.py            # everything
     python3 tools/art/make_art.py jungle     # one world (jungle, southpole, desert, volcano),
                                              # or "items", "ui", "skills", "bullets", "effects",
-                                             # "hud"
+                                             # "hud", "dialog"
 
 The SVGs it writes are the sources the build rasterises (cmake/art.cmake); edit this script and
 run it again rather than editing its output by hand.
@@ -24,6 +24,7 @@ import skills  # noqa: E402
 import bullets  # noqa: E402
 import effects  # noqa: E402
 import hud  # noqa: E402
+import dialog  # noqa: E402
 import board  # noqa: E402
 
 ROOT = Path(__file__).resolve().parents[2]
@@ -50,7 +51,9 @@ def world(name):
 # Groups written into one folder each, and groups that spread over several (folder: pictures).
 FOLDERS = {"items": (items, "items"), "skills": (skills, "skills"), "bullets": (bullets, "bullets"),
            "effects": (effects, "effects")}
-SPREAD = {"ui": ui, "hud": hud, "board": board}
+SPREAD = {"ui": ui, "hud": hud}
+SPREAD["dialog"] = dialog  # the dialog and the help pages
+SPREAD["board"] = board  # the level board
 
 
 def group_files(name):
