@@ -75,17 +75,12 @@ void FontLevel::setText(const std::string& text) {
   levelFont->setText(text, 0, 0);
   GameObject* container = levelFont->fontObject();
   if (!container || text.empty()) return;
-  // The layout starts the first glyph's middle at the origin, with the glyphs hanging below
-  // the line; move the whole number so that its middle sits on `textCentre`.
-  const auto& advances = levelFont->getOAs();
+  // The layout stands the glyphs from the origin rightwards, hanging below the line; move the
+  // whole number so that its middle sits on `textCentre`.
   const auto& rects = levelFont->getRects();
-  const std::string first = text.substr(0, 1);
-  const auto advance = advances.find(first);
-  const auto rect = rects.find(first);
-  const float firstAdvance = advance != advances.end() ? advance->second.y / 100 : 0;
+  const auto rect = rects.find(text.substr(0, 1));
   const float lineHeight = rect != rects.end() ? rect->second.height / 100 : 0;
-  container->transform().setLocalPosition(
-      {textCentre.x - (levelFont->width - firstAdvance) / 2, textCentre.y + lineHeight / 2, 0});
+  container->transform().setLocalPosition({textCentre.x - levelFont->width / 2, textCentre.y + lineHeight / 2, 0});
 }
 
 void FontLevel::setStar(int star, bool isActive) {
