@@ -212,6 +212,7 @@ TEST_F(LevelBoardTest, EarnedStarsSpinTwiceAndComeToRest) {
   driver->step(40);
   const float end = first.transform().localEulerAngles().z;
   EXPECT_NEAR(std::remainder(end, 360.0f), 0, 0.01f) << "two whole turns, got " << end;
+  ASSERT_NE(first.GetComponent<Actor>(), nullptr);
   EXPECT_EQ(first.GetComponent<Actor>()->getActionCounter(), 0) << "the spin runs once";
 }
 
@@ -285,10 +286,12 @@ TEST_F(LevelBoardTest, LockedCellsAndOtherScreenModesIgnoreTaps) {
     load(0);
     settle();
     InputController::Name = std::string(c.mode);
-    tapCell(c.cell);
+    press(screenOf(cellBg(c.cell)));
+    driver->step(1);
+    EXPECT_EQ(cellBg(c.cell).GetComponent<SpriteRenderer>()->color, (Color{1, 1, 1, 1})) << "no pressed tint";
+    release(screenOf(cellBg(c.cell)));
     driver->step(40);
     EXPECT_EQ(Attr::currentLevel, 0);
-    EXPECT_EQ(cellBg(c.cell).GetComponent<SpriteRenderer>()->color, (Color{1, 1, 1, 1}));
     EXPECT_EQ(sceneName(), "LevelScene");
   }
 }
@@ -308,13 +311,14 @@ TEST_F(LevelBoardTest, WatchAdDialogTakesThePointerAndTheBackKeyClosesIt) {
   tapCell(1);
   driver->step(40);
   EXPECT_EQ(Attr::currentLevel, 0) << "a cell under the open dialog does nothing";
+  ASSERT_EQ(sceneName(), "LevelScene");
 
   driver->pressKey(KeyCode::Escape);
   driver->step(2);
   EXPECT_EQ(InputController::Name, InputNames::LEVEL_SCREEN);
   EXPECT_FALSE(dialog->activeSelf());
   driver->step(5);
-  EXPECT_EQ(sceneName(), "LevelScene") << "the back key closed the dialog and left the board shown";
+  ASSERT_EQ(sceneName(), "LevelScene") << "the back key closed the dialog and left the board shown";
 
   tapCell(1);
   EXPECT_EQ(Attr::currentLevel, 1) << "the cells react again";

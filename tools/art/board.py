@@ -73,8 +73,9 @@ def backdrop(world):
 
 
 def panel():
-    """The board behind the cells, 760 x 330: a frosted pane with a thick rim and corner studs."""
-    d = Doc(760, 330)
+    """The board behind the cells, 760 x 340 (the pane's 330 and its shadow): a frosted pane with a
+    thick rim and corner studs."""
+    d = Doc(760, 340)
     sh = d.shadow("sh", blur=4, dy=6, opacity=0.35)
     pane = d.vgrad("pane", [(0, "#ffffff", 0.62), (1, "#f3ecff", 0.48)])
     items = [rect(8, 6, 744, 312, rx=34, fill=pane, stroke=OUTLINE, stroke_width=5),
@@ -93,7 +94,7 @@ def panel():
 def _tile(d, top, mid, low, rim, gloss, ident):
     """A rounded tile with a lit top, a darker base lip and a gloss band; the middle stays clear."""
     face = d.vgrad(ident, [(0, top), (0.55, mid), (1, low)])
-    return [ellipse(58, 80, 48, 4, fill="#000000", opacity=0.25, filter=d.blur("b", 2.5)),
+    return [ellipse(58, 78, 46, 3, fill="#000000", opacity=0.25, filter=d.blur("b", 2)),
             rect(5, 8, 106, 72, rx=20, fill=rim, stroke=OUTLINE, stroke_width=4),
             rect(7, 5, 102, 66, rx=18, fill=face),
             path("M24 10 L92 10 C101 10 103 19 96 22 C78 27 38 27 20 22 C13 19 15 10 24 10 Z", fill="#ffffff",
@@ -141,16 +142,18 @@ def cell_locked():
                       stroke_linejoin="round"))
     items.append(path("M102 26 L94 32 L98 38", fill="none", stroke="#6f6782", stroke_width=2, stroke_linecap="round",
                       stroke_linejoin="round"))
-    # Padlock on the bottom lip.
-    items.append(path("M50 64 L50 57 C50 49 66 49 66 57 L66 64", fill="none", stroke=OUTLINE, stroke_width=7,
+    # Padlock on the bottom lip, clear of the picture's edge.
+    lock = []
+    lock.append(path("M50 64 L50 57 C50 49 66 49 66 57 L66 64", fill="none", stroke=OUTLINE, stroke_width=7,
                       stroke_linecap="round"))
-    items.append(path("M50 64 L50 57 C50 49 66 49 66 57 L66 64", fill="none", stroke="#c9c4d4", stroke_width=3.4,
+    lock.append(path("M50 64 L50 57 C50 49 66 49 66 57 L66 64", fill="none", stroke="#c9c4d4", stroke_width=3.4,
                       stroke_linecap="round"))
-    items.append(rect(44, 62, 28, 20, rx=5, fill=d.vgrad("lock", [(0, "#ffe27a"), (1, "#f3a712")]), stroke=OUTLINE,
+    lock.append(rect(44, 62, 28, 20, rx=5, fill=d.vgrad("lock", [(0, "#ffe27a"), (1, "#f3a712")]), stroke=OUTLINE,
                       stroke_width=3))
-    items.append(circle(58, 70, 3, fill=OUTLINE))
-    items.append(path("M58 71 L58 76", stroke=OUTLINE, stroke_width=2.6, stroke_linecap="round"))
-    items.append(path("M48 66 L68 66", stroke="#ffffff", stroke_width=1.6, stroke_linecap="round", opacity=0.6))
+    lock.append(circle(58, 70, 3, fill=OUTLINE))
+    lock.append(path("M58 71 L58 76", stroke=OUTLINE, stroke_width=2.6, stroke_linecap="round"))
+    lock.append(path("M48 66 L68 66", stroke="#ffffff", stroke_width=1.6, stroke_linecap="round", opacity=0.6))
+    items.append(group(lock, transform="translate(0 -5)"))
     d.add(group(items))
     return d
 
@@ -289,8 +292,9 @@ def button_video():
 
 
 def gold_plate():
-    """Dark rounded plate for the gold count with a coin on its left end, 180 x 48."""
-    d = Doc(180, 48)
+    """Dark rounded plate for the gold count with a coin on its left end, 180 x 56 (room for the
+    shadow below)."""
+    d = Doc(180, 56)
     sh = d.shadow("sh", blur=2.5, dy=3, opacity=0.3)
     items = [rect(14, 8, 160, 34, rx=17, fill=d.vgrad("plate", [(0, "#4a3a5e"), (1, "#2a1a2e")]), fill_opacity=0.85,
                   stroke=OUTLINE, stroke_width=3.5),
