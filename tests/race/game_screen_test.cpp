@@ -8,10 +8,12 @@
 
 #include "core/attr.h"
 #include "core/data.h"
+#include "dialog/dialog_vantor.h"
 #include "input/input_controller.h"
 #include "platform/app/app_loop.h"
 #include "platform/app/headless_driver.h"
 #include "platform/audio/audio.h"
+#include "platform/audio/audio_recorder.h"
 #include "platform/core/log.h"
 #include "platform/core/resources.h"
 #include "platform/prefs/prefs.h"
@@ -19,6 +21,7 @@
 #include "race/animals.h"
 #include "race/game_screen.h"
 #include "race/task_bar.h"
+#include "toolkit/bitmap_font.h"
 #include "toolkit/animation.h"
 
 namespace {
@@ -163,6 +166,44 @@ TEST_F(GameScreenTest, BackKeyAsksToQuitThenShowsThePauseOverlayThenResumes) {
   EXPECT_FALSE(screen->pauseLayer->activeSelf());
   EXPECT_FALSE(screen->dialog->activeSelf());
   EXPECT_EQ(InputController::Name, "gamescreen");
+}
+
+TEST_F(GameScreenTest, QuitDialogConfirmLeavesForTheMapAndCancelGoesBackToThePause) {
+  struct Case {
+    const char* what;
+    const char* button;
+    bool leaves;
+  };
+  const Case cases[] = {{"confirm", "Buttons/ButtonOk", true}, {"cancel", "Buttons/ButtonClose", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    start("Track");
+    screen->resumeGame();
+    driver->step(5);
+    driver->pressKey(KeyCode::Escape);
+    driver->step(40); // the question slides in
+    ASSERT_TRUE(screen->dialog && screen->dialog->activeSelf());
+    auto* question = screen->dialog->GetComponent<DialogVantor>();
+    ASSERT_NE(question, nullptr);
+    ASSERT_TRUE(question->bitmapFont);
+    EXPECT_NEAR(question->bitmapFont->width * 100, 323.57f, 0.5f) << "expected \"Do you want to quit?\" on line 1";
+    EXPECT_EQ(screen->dialog->transform().localPosition().z, -8.0f);
+    EXPECT_FALSE(screen->dialog->findChild("Buttons/ButtonX")->activeSelf());
+    const Vector3 at = screen->dialog->findChild(c.button)->transform().position();
+    driver->tap({(at.x + 4) * 100, (at.y + 2.4f) * 100});
+    driver->step(3);
+    if (c.leaves) {
+      EXPECT_EQ(driver->runtime().activeScene().name(), "MapScene");
+      EXPECT_FALSE(Audio::recorder()->playing("Sounds/menu").empty()) << "expected the menu music";
+      EXPECT_TRUE(Audio::recorder()->playing("Sounds/bg1").empty()) << "the race music plays on in the map";
+      continue;
+    }
+    EXPECT_EQ(driver->runtime().activeScene().name(), "GameScene");
+    EXPECT_FALSE(screen->dialog->activeSelf());
+    EXPECT_TRUE(screen->pauseLayer->activeSelf()) << "expected the pause overlay back";
+    EXPECT_FALSE(screen->isRunning) << "the race stays paused";
+    EXPECT_EQ(InputController::Name, "dialog");
+  }
 }
 
 TEST_F(GameScreenTest, LeavingTheAppPausesARunningRaceAndNothingElse) {

@@ -402,12 +402,12 @@ def shade():
 def frame():
     """The help window's frame; the pages are drawn over its trough."""
     d = Doc(FRAME_W, FRAME_H)
-    sh = d.shadow("sh", blur=4, dy=6, opacity=0.35)
-    ring = [rect(4, 6, FRAME_W - 8, FRAME_H - 10, rx=30, fill=WOOD[3], stroke=OUTLINE, stroke_width=5),
-            rect(6, 3, FRAME_W - 12, FRAME_H - 14, rx=28, fill=d.vgrad("wood", [(0, WOOD[0]), (0.5, WOOD[1]), (1, WOOD[2])])),
-            rect(4, 3, FRAME_W - 8, FRAME_H - 7, rx=30, fill="none", stroke=OUTLINE, stroke_width=5),
-            rect(14, 14, FRAME_W - 28, FRAME_H - 30, rx=14, fill="#2a1a2e", stroke="#c8700f", stroke_width=3),
-            path(f"M40 8 L{FRAME_W - 40} 8", stroke="#ffffff", stroke_width=3, stroke_linecap="round", opacity=0.6)]
+    sh = d.shadow("sh", blur=3, dy=4, opacity=0.35)
+    ring = [rect(8, 9, FRAME_W - 16, FRAME_H - 20, rx=30, fill=WOOD[3], stroke=OUTLINE, stroke_width=5),
+            rect(10, 6, FRAME_W - 20, FRAME_H - 24, rx=28, fill=d.vgrad("wood", [(0, WOOD[0]), (0.5, WOOD[1]), (1, WOOD[2])])),
+            rect(8, 6, FRAME_W - 16, FRAME_H - 18, rx=30, fill="none", stroke=OUTLINE, stroke_width=5),
+            rect(16, 14, FRAME_W - 32, FRAME_H - 30, rx=12, fill="#2a1a2e", stroke="#c8700f", stroke_width=3),
+            path(f"M40 10 L{FRAME_W - 40} 10", stroke="#ffffff", stroke_width=3, stroke_linecap="round", opacity=0.6)]
     d.add(group(ring, filter=sh))
     return d
 
