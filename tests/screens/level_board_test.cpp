@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/ads_manager.h"
 #include "core/attr.h"
 #include "core/data.h"
 #include "core/event_manager.h"
@@ -28,6 +29,19 @@ namespace {
 
 using namespace platform;
 
+/// Stands in for the ad manager: records what the screen asks and talks to no bridge.
+class RecordingAds : public AdsManager {
+public:
+  std::vector<std::string> asked;
+  void ShowBannerAdsBottom(bool visible) override { asked.push_back(visible ? "banner on" : "banner off"); }
+  void ShowVideoAds() override { asked.push_back("video"); }
+
+protected:
+  void Awake() override {}
+  void Start() override {}
+  void OnDestroy() override {}
+};
+
 /// The level board as a player meets it: the real scene and pictures, a store in memory.
 class LevelBoardTest : public testing::Test {
 protected:
@@ -44,6 +58,7 @@ protected:
   }
   void TearDown() override {
     driver.reset();
+    AdsManager::instance.reset();
     Log::setSink(nullptr);
     Prefs::setBackend(nullptr);
     Audio::shutdown();
@@ -51,12 +66,18 @@ protected:
   }
 
   /// Loads the real scene showing `world`, with what the test stored.
-  void load(int world) {
+  void load(int world, bool withAds = false) {
     Attr::currentWorld = world;
     std::string error;
     auto settings = loadProjectSettings(error);
     ASSERT_TRUE(settings) << error;
     driver = std::make_unique<HeadlessDriver>(*settings, 800, 480);
+    if (withAds) {
+      GameObject* kept = driver->runtime().createObject("AdsManager");
+      driver->runtime().dontDestroyOnLoad(*kept);
+      ads = kept->AddComponent<RecordingAds>();
+      AdsManager::instance = ads;
+    }
     ASSERT_TRUE(driver->loadScene("LevelScene"));
   }
 
@@ -109,6 +130,7 @@ protected:
 
   std::vector<std::string> errors;
   std::unique_ptr<HeadlessDriver> driver;
+  RecordingAds* ads = nullptr; // owned by the kept scene
 };
 
 TEST_F(LevelBoardTest, FifteenCellsInFiveColumnsAndThreeRows) {
@@ -350,6 +372,51 @@ TEST_F(LevelBoardTest, DialogCloseButtonGivesThePointerBack) {
   driver->step(2);
   EXPECT_EQ(InputController::Name, InputNames::LEVEL_SCREEN);
   EXPECT_FALSE(screen->watchAdsDialog->activeSelf());
+}
+
+TEST_F(LevelBoardTest, BannerAtStartAndTheDialogsOkStartsARewardedVideo) {
+  load(0, true);
+  settle();
+  EXPECT_EQ(ads->asked, (std::vector<std::string>{"banner on"}));
+  driver->tap(screenOf(*driver->find("WatchAdsButton")));
+  driver->step(40);
+  EXPECT_EQ(ads->asked.size(), 1u) << "the button opens the dialog, no video yet";
+  GameObject* dialog = driver->get<LevelScreen>("LevelScreen")->watchAdsDialog.get();
+  driver->tap(screenOf(*dialog->findChild("Buttons/ButtonOk")));
+  driver->step(2);
+  EXPECT_EQ(ads->asked, (std::vector<std::string>{"banner on", "video"}));
+  EXPECT_EQ(InputController::Name, InputNames::LEVEL_SCREEN);
+  EXPECT_FALSE(dialog->activeSelf());
+}
+
+TEST_F(LevelBoardTest, DialogCloseStartsNoVideo) {
+  load(0, true);
+  settle();
+  LevelScreen* screen = driver->get<LevelScreen>("LevelScreen");
+  screen->WatchRewardVideoAds();
+  driver->step(40);
+  driver->tap(screenOf(*screen->watchAdsDialog->findChild("Buttons/ButtonClose")));
+  driver->step(2);
+  EXPECT_EQ(ads->asked, (std::vector<std::string>{"banner on"}));
+}
+
+TEST_F(LevelBoardTest, VideoButtonWithoutAScreenStartsTheVideoAtOnceAndPulses) {
+  load(0, true);
+  settle();
+  GameObject* button = driver->find("WatchAdsButton");
+  button->GetComponent<WatchAdsInLevelClickListener>()->levelScreen.reset();
+  float low = 1, high = 0;
+  for (int f = 0; f < 24; ++f) {
+    driver->step(1);
+    low = std::min(low, button->transform().localScale().x);
+    high = std::max(high, button->transform().localScale().x);
+  }
+  EXPECT_NEAR(low, 0.52f, 1e-3f);
+  EXPECT_NEAR(high, 0.6f, 1e-3f);
+  driver->tap(screenOf(*button));
+  driver->step(2);
+  EXPECT_EQ(ads->asked, (std::vector<std::string>{"banner on", "video"}));
+  EXPECT_EQ(InputController::Name, InputNames::LEVEL_SCREEN) << "no dialog";
 }
 
 TEST_F(LevelBoardTest, BackPathsLeadToTheWorldMap) {
