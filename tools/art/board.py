@@ -73,18 +73,19 @@ def backdrop(world):
 
 
 def panel():
-    """The board behind the cells, 760 x 340 (the pane's 330 and its shadow): a frosted pane with a
-    thick rim and corner studs."""
+    """The board behind the cells, 760 x 340: a frosted pane (312 tall, centred) with a thick rim
+    and studs in the gaps beside the rows."""
     d = Doc(760, 340)
-    sh = d.shadow("sh", blur=4, dy=6, opacity=0.35)
+    sh = d.shadow("sh", blur=3, dy=4, opacity=0.35)
     pane = d.vgrad("pane", [(0, "#ffffff", 0.62), (1, "#f3ecff", 0.48)])
-    items = [rect(8, 6, 744, 312, rx=34, fill=pane, stroke=OUTLINE, stroke_width=5),
-             rect(20, 18, 720, 288, rx=26, fill="none", stroke="#ffffff", stroke_width=3, opacity=0.7),
-             path("M52 22 L708 22 C722 22 726 34 716 40 C560 52 200 52 44 40 C34 34 38 22 52 22 Z", fill="#ffffff",
+    items = [rect(8, 14, 744, 312, rx=34, fill=pane, stroke=OUTLINE, stroke_width=5),
+             rect(20, 26, 720, 288, rx=26, fill="none", stroke="#ffffff", stroke_width=3, opacity=0.7),
+             path("M52 30 L708 30 C722 30 726 42 716 48 C560 60 200 60 44 48 C34 42 38 30 52 30 Z", fill="#ffffff",
                   opacity=0.45)]
-    for x, y in ((32, 30), (728, 30), (32, 294), (728, 294)):
-        items.append(circle(x, y, 7, fill="#ffe27a", stroke=OUTLINE, stroke_width=2.5))
-        items.append(circle(x - 2, y - 2, 2.4, fill="#ffffff", opacity=0.8))
+    for x in (30, 730):
+        for y in (120, 220):
+            items.append(circle(x, y, 7, fill="#ffe27a", stroke=OUTLINE, stroke_width=2.5))
+            items.append(circle(x - 2, y - 2, 2.4, fill="#ffffff", opacity=0.8))
     d.add(group(items, filter=sh))
     return d
 
