@@ -462,6 +462,25 @@ TEST_F(LevelBoardTest, GoldLabelFollowsTheStoreAndUpdateGold) {
   EXPECT_EQ(goldText(), "1020") << "refreshed at once";
 }
 
+TEST_F(LevelBoardTest, NoTwoTapAreasOverlap) {
+  Data::saveData("key_level0", 15);
+  load(0);
+  settle();
+  std::vector<InputProcessor*> areas;
+  for (std::size_t r = 0; r < driver->runtime().activeScene().rootCount(); ++r)
+    for (InputProcessor* p : driver->runtime().activeScene().root(r).GetComponentsInChildren<InputProcessor>())
+      areas.push_back(p);
+  ASSERT_EQ(areas.size(), 17u) << "15 cells, the back and the video button (the dialog is hidden)";
+  for (std::size_t a = 0; a < areas.size(); ++a)
+    for (std::size_t b = a + 1; b < areas.size(); ++b) {
+      const Rect& p = areas[a]->rect;
+      const Rect& q = areas[b]->rect;
+      const bool apart = p.x + p.width < q.x || q.x + q.width < p.x || p.y + p.height < q.y || q.y + q.height < p.y;
+      EXPECT_TRUE(apart) << areas[a]->gameObject().path() << " and " << areas[b]->gameObject().path()
+                         << ": one tap would reach both";
+    }
+}
+
 TEST_F(LevelBoardTest, BackgroundAndTitleFollowTheWorld) {
   for (int w = 0; w < 4; ++w) {
     SCOPED_TRACE("world " + std::to_string(w));
