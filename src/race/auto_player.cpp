@@ -6,6 +6,7 @@
 
 #include "input/input_controller.h"
 #include "input/input_names.h"
+#include "input/screen_point.h"
 #include "platform/core/component_registry.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -61,35 +62,9 @@ std::optional<std::pair<float, float>> boxSpan(GameObject& o) {
   return std::make_pair(centre.x - half, centre.x + half);
 }
 
-/// The first enabled camera that draws objects of `layer`.
-platform::Camera* cameraShowing(GameObject& o, const std::string& layer) {
-  if (o.isDestroyed() || !o.activeInHierarchy()) return nullptr;
-  if (auto* c = o.GetComponent<platform::Camera>(); c && c->isActiveAndEnabled()) {
-    const auto& mask = c->cullingMask;
-    if (mask.empty() || std::find(mask.begin(), mask.end(), layer) != mask.end()) return c;
-  }
-  for (std::size_t i = 0; i < o.childCount(); ++i)
-    if (auto* c = cameraShowing(o.child(i), layer)) return c;
-  return nullptr;
-}
-
-platform::Camera* cameraShowing(platform::Runtime& rt, const std::string& layer) {
-  for (platform::Scene* s : {&rt.keptScene(), &rt.activeScene()})
-    for (std::size_t i = 0; i < s->rootCount(); ++i)
-      if (auto* c = cameraShowing(s->root(i), layer)) return c;
-  return nullptr;
-}
-
 /// A world point as `camera` shows it, in device pixels (origin bottom-left, through the letterbox).
 Vector2 toDevice(const platform::Camera& camera, Vector3 world, const platform::ProjectSettings& s) {
-  const Vector3 c = camera.transform().position();
-  const float viewH = 2 * camera.orthographicSize, viewW = viewH * camera.aspect;
-  const float w = float(s.virtualWidth), h = float(s.virtualHeight);
-  const Vector2 v{((world.x - c.x) / viewW + 0.5f) * w, ((world.y - c.y) / viewH + 0.5f) * h};
-  const platform::Rect box = platform::letterbox(platform::Screen::width(), platform::Screen::height(),
-                                                 s.virtualWidth, s.virtualHeight);
-  if (box.width <= 0 || box.height <= 0) return v;
-  return {box.x + v.x * box.width / w, box.y + v.y * box.height / h};
+  return virtualToDevice(toVirtual(camera, world, s), s);
 }
 
 bool straight(SkillType kind) { return kind == LUA || kind == DONGBANG || kind == SET || kind == DOICHO; }
@@ -454,14 +429,11 @@ void AutoPlayer::leaveResult(GameScreen& screen) {
     return;
   }
   platform::Runtime& rt = gameObject().runtime();
-  const auto& settings = rt.settings();
-  const int layer = button->layer();
-  const std::string layerName = layer >= 0 && layer < int(settings.layers.size()) ? settings.layers[std::size_t(layer)] : "";
-  platform::Camera* camera = cameraShowing(rt, layerName);
-  if (!camera) return;
-  const Vector2 at = toDevice(*camera, button->transform().position(), settings);
-  rt.input().queuePointerDown(at);
-  rt.input().queuePointerUp(at);
+  const auto at = virtualPointOf(rt, *button);
+  if (!at) return;
+  const Vector2 device = virtualToDevice(*at, rt.settings());
+  rt.input().queuePointerDown(device);
+  rt.input().queuePointerUp(device);
   platform::Log::info("the bot taps " + afterRace + " on the result");
   left = Leaving::Tapped;
 }
