@@ -9,6 +9,7 @@
 
 #include "ads/ads_manager.h"
 #include "ads/house_bridge.h"
+#include "app/tour.h"
 #include "core/attr.h"
 #include "core/data.h"
 #include "core/event_manager.h"
@@ -177,6 +178,26 @@ int runGame(const Options& options) {
                                              : static_cast<std::uint64_t>(
                                                    std::chrono::steady_clock::now().time_since_epoch().count()));
   Random::InitState(seed);
+
+  if (!options.tourDir.empty()) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path folder(options.tourDir);
+    if (fs::exists(folder, ec) && !fs::is_directory(folder, ec))
+      return badInput("the tour folder " + quotedForLog(options.tourDir, kLogPathChars) + " is not a folder");
+    fs::create_directories(folder, ec);
+    if (!fs::is_directory(folder, ec) || !canWrite((folder / "index.txt").string(), why))
+      return badInput("cannot write the tour into " + quotedForLog(options.tourDir, kLogPathChars));
+    // The figures and the progress the stops make up stay out of the terminal.
+    Log::setStderrLevel(LogLevel::Warning);
+    const int code = runTour(folder, *settings, [&options](bool off) {
+      AdsManager::adsOff = options.adsOff || off;
+      installAdBridge(AdsManager::adsOff);
+    });
+    Bridge::install(nullptr);
+    Log::closeFile();
+    return code;
+  }
 
   std::filesystem::path dataDir =
       options.dataDir.empty() ? defaultDataDir(kStoreFile) : std::filesystem::path(options.dataDir);

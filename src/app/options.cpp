@@ -153,6 +153,14 @@ std::optional<Options> parseOptions(const std::vector<std::string_view>& args, s
         return std::nullopt;
       }
       o.assetsDir = std::string(v);
+    } else if (arg == "--tour") {
+      if (!value(v)) return std::nullopt;
+      if (v.empty()) {
+        error = "--tour needs a folder";
+        return std::nullopt;
+      }
+      o.tourDir = std::string(v);
+      o.headless = true;
     } else if (arg == "--autoplay") {
       o.autoplay = true;
     } else if (arg == "--bot") {
@@ -248,6 +256,9 @@ For tests and tools:
                         (see docs/INPUT.md)
   --screenshot FILE[@FRAME]
                         write a PNG of frame FRAME (default: the last of --frames)
+  --tour DIR            walk headless through every screen, overlay and dialog and write one
+                        PNG of each into DIR (made if missing), with DIR/index.txt; the stored
+                        progress is neither read nor changed
   --help                show this text
 
 Exit codes: 0 done, 1 a scene failed to load or the game could not start, 2 bad options or files.

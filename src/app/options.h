@@ -38,6 +38,7 @@ struct Options {
   std::string afterRace;
   /// The skill loadout for the race (SkillType values, -1 for an empty slot); none leaves it.
   std::optional<std::array<int, 3>> skills;
+  std::string tourDir;                          // --tour: write a picture of every screen there
   std::string assetsDir;                        // looked in before the built assets
 };
 

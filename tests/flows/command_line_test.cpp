@@ -428,3 +428,51 @@ TEST_F(CommandLineTest, AfterRaceTapsTheResultButtonAndEndsWhenItsSceneHasLoaded
 }
 
 } // namespace
+
+namespace {
+
+/// Width and height from a PNG's header; nothing if the bytes are not a PNG.
+std::optional<std::pair<int, int>> pngSize(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  unsigned char h[24] = {};
+  if (!in.read(reinterpret_cast<char*>(h), sizeof h) || h[1] != 'P' || h[2] != 'N' || h[3] != 'G') return std::nullopt;
+  auto be = [&](int at) { return (h[at] << 24) | (h[at + 1] << 16) | (h[at + 2] << 8) | h[at + 3]; };
+  return std::make_pair(be(16), be(20));
+}
+
+} // namespace
+
+TEST_F(CommandLineTest, TourWritesOneDistinctPictureOfEachStopAndLeavesTheStoreAlone) {
+  const fs::path tour = dir / "tour" / "new";
+  RunResult r = runGame("--tour " + tour.string() + " --data-dir " + data(), dir);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.err, "") << "a tour logs only what goes wrong";
+  EXPECT_FALSE(fs::exists(dir / "data" / "progress.db")) << "the tour opened the player's store";
+
+  std::ifstream index(tour / "index.txt");
+  std::vector<std::string> names;
+  for (std::string line; std::getline(index, line);) names.push_back(line.substr(0, line.find(' ')));
+  // The screens and overlays a reviewer looks for, whatever else joins them.
+  for (const char* must : {"map_fresh.png", "map_three_worlds.png", "board_world1.png", "help_page_4.png",
+                           "race_start.png", "race_guide_1.png", "race_countdown.png", "race_pause.png",
+                           "race_quit_dialog.png", "race_result_3_stars.png", "race_result_0_stars.png",
+                           "ads_interstitial.png", "ads_rewarded.png"})
+    EXPECT_NE(std::find(names.begin(), names.end(), must), names.end()) << "expected " << must << " in the index";
+
+  std::map<std::string, std::string> seen; // picture bytes -> first stop that showed them
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    const auto size = pngSize(tour / name);
+    ASSERT_TRUE(size) << "not a PNG";
+    EXPECT_EQ(*size, std::make_pair(800, 480));
+    std::ifstream in(tour / name, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    const auto [it, fresh] = seen.emplace(bytes, name);
+    EXPECT_TRUE(fresh) << "expected a picture of its own, got the same as " << it->second;
+  }
+
+  std::ofstream(dir / "a_file") << "x";
+  RunResult onFile = runGame("--tour " + (dir / "a_file").string(), dir);
+  EXPECT_EQ(onFile.exitCode, 2);
+  EXPECT_NE(onFile.err.find("is not a folder"), std::string::npos) << onFile.err;
+}
