@@ -4,6 +4,8 @@
 #include "core/data.h"
 #include "core/event_manager.h"
 #include "core/scenes.h"
+#include "input/input_controller.h"
+#include "input/screen_point.h"
 #include "platform/app/headless_driver.h"
 #include "platform/core/resources.h"
 #include "platform/core/scene_loader.h"
@@ -11,6 +13,7 @@
 #include "platform/render/camera.h"
 #include "platform/window/screen.h"
 #include "race/game_screen.h"
+#include "screens/board_level.h"
 #include "screens/level_screen.h"
 #include "screens/main_menu_screen.h"
 #include "screens/map_screen.h"
@@ -108,3 +111,62 @@ TEST_F(SceneFlowTest, EveryGameSceneFileBuilds) {
 }
 
 } // namespace
+
+namespace {
+
+/// What the player taps for level `index` under `object`, if the board built it.
+platform::GameObject* levelCell(platform::GameObject& object, int index) {
+  if (auto* cell = object.GetComponent<LevelClickListener>(); cell && cell->levelIndex == index) return &object;
+  for (std::size_t i = 0; i < object.childCount(); ++i)
+    if (auto* found = levelCell(object.child(i), index)) return found;
+  return nullptr;
+}
+
+platform::GameObject* boardCell(HeadlessDriver& driver, int index) {
+  auto* board = driver.runtime().findObjectOfType<BoardLevel>();
+  return board ? levelCell(board->gameObject(), index) : nullptr;
+}
+
+} // namespace
+
+TEST_F(SceneFlowTest, MapThroughAWorldAndALevelReachesTheShopWithTheSelectionSet) {
+  Data::InitData();
+  driver->runtime().createObject("EventManager")->AddComponent<EventManager>(); // the first screen's
+  Data::saveData(Data::KEY_WORLD_MAP, 2);
+  Data::saveData(Data::key(Data::KEY_LEVEL, 1), 6);
+  auto tapAt = [&](platform::GameObject* object, const char* what) {
+    ASSERT_NE(object, nullptr) << what;
+    const auto at = virtualPointOf(driver->runtime(), *object);
+    ASSERT_TRUE(at) << "no camera shows the " << what;
+    driver->tap(*at);
+    driver->step(2);
+  };
+  auto waitFor = [&](const std::string& scene) {
+    for (int i = 0; i < 120 && driver->runtime().activeScene().name() != scene; ++i) driver->step(1);
+    return driver->runtime().activeScene().name();
+  };
+
+  ASSERT_TRUE(driver->loadScene(Scenes::MAP));
+  driver->step(60); // the strip opens on the newest open world, world 1
+  tapAt(driver->find("Maps/World1"), "second world");
+  ASSERT_EQ(waitFor(Scenes::LEVEL), Scenes::LEVEL);
+  EXPECT_EQ(Attr::currentWorld, 1);
+
+  driver->step(60); // the board's pop-in
+  auto* board = driver->get<LevelScreen>("LevelScreen");
+  ASSERT_NE(board, nullptr);
+  board->WatchRewardVideoAds();
+  driver->step(40);
+  ASSERT_EQ(InputController::Name, "dialog");
+  tapAt(boardCell(*driver, 3), "fourth level's cell");
+  driver->step(60);
+  EXPECT_EQ(driver->runtime().activeScene().name(), Scenes::LEVEL) << "a cell under the open dialog opened the shop";
+
+  driver->pressKey(platform::KeyCode::Escape); // the back key closes the dialog
+  driver->step(40);
+  ASSERT_EQ(InputController::Name, "levels_screen");
+  tapAt(boardCell(*driver, 3), "fourth level's cell");
+  ASSERT_EQ(waitFor(Scenes::SHOP), Scenes::SHOP) << "the board shrinks, then the shop opens";
+  EXPECT_EQ(Attr::currentWorld, 1);
+  EXPECT_EQ(Attr::currentLevel, 3);
+}
