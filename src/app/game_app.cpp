@@ -22,6 +22,8 @@
 #include "platform/app/app_loop.h"
 #include "platform/core/runtime.h"
 #include "platform/core/screen_overlay.h"
+#include "platform/core/time.h"
+#include "platform/core/screen_overlay.h"
 #include "platform/audio/audio.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
@@ -90,11 +92,15 @@ std::string resultLine(const GamePlay::AutoPlayer::Result& r) {
          ", score " + std::to_string(r.score) + ", gold " + std::to_string(r.gold);
 }
 
+/// Seconds a window keeps the bot's settled result in view before the program ends.
+constexpr float kResultLinger = 1.5f;
+
 static std::function<std::optional<int>(platform::Runtime&, int)> botRun(const Options& options) {
   using namespace platform;
   struct State {
     bool printed = false;
     Ref<GamePlay::GameScreen> race; // the finished race, until a tapped button replaces its scene
+    float shown = 0;                // seconds the settled result has been in view
   };
   auto state = std::make_shared<State>();
   const bool idle = options.idleBot, headless = options.headless;
@@ -118,7 +124,11 @@ static std::function<std::optional<int>(platform::Runtime&, int)> botRun(const O
       // A window shows the result to its end; a headless run has nobody to show it to.
       if (headless) return 0;
       const auto* result = rt.findObjectOfType<GamePlay::ResultLayer>();
-      return !result || result->settled() ? std::optional<int>(0) : std::nullopt;
+      const auto* card = ScreenOverlay::current();
+      // Once its stars and buttons are in and no ad card hides it, the result stays a moment.
+      if (result && (!result->settled() || (card && card->modal()))) return std::nullopt;
+      state->shown += Time::deltaTime();
+      return state->shown >= kResultLinger ? std::optional<int>(0) : std::nullopt;
     }
     if (AutoPlayer::left == AutoPlayer::Leaving::NoButton) return 0;
     // The scene the button opened has loaded once the race's own scene is gone.
