@@ -24,10 +24,12 @@
 #include "platform/render/sprite_renderer.h"
 #include "screens/map_screen.h"
 #include "screens/maps.h"
+#include "support/shown_text.h"
 
 using platform::GameObject;
 using platform::TimelineEvent;
 using platform::Vector2;
+using testsupport::shownText;
 
 namespace {
 
@@ -42,19 +44,6 @@ constexpr Vector2 kVideo{712, 80};     // video after the dialog
 constexpr Vector2 kDialogOk{305, 180}; // the dialog's buttons, over the island
 constexpr Vector2 kDialogClose{495, 180};
 constexpr float kEmptyY = 472;         // a row with nothing tappable on it
-
-/// The text a bitmap-font label shows: its live glyph objects' names in order (no spaces).
-std::string shownText(const GameObject* label) {
-  std::string text;
-  if (!label) return "<no label>";
-  for (std::size_t i = 0; i < label->childCount(); ++i) {
-    const GameObject& container = label->child(i);
-    if (container.isDestroyed() || container.name() != "BitmapFont") continue;
-    for (std::size_t g = 0; g < container.childCount(); ++g)
-      if (!container.child(g).isDestroyed()) text += container.child(g).name();
-  }
-  return text;
-}
 
 std::string withoutSpaces(std::string s) {
   std::erase(s, ' ');

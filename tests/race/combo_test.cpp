@@ -17,6 +17,7 @@
 #include "race/game_screen.h"
 #include "race/gold.h"
 #include "race/gold_addition.h"
+#include "support/race_scene.h"
 #include "toolkit/bezier.h"
 
 namespace {
@@ -31,27 +32,11 @@ int frames(float seconds) { return static_cast<int>(std::lround(seconds / kFrame
 
 /// The real race scene over the short flat fixture track (tests/race/data/Track), frozen at its
 /// start unless a test resumes it; the combo calls are made the way the animals make them.
-class ComboTest : public testing::Test {
+class ComboTest : public testsupport::RaceSceneTest {
 protected:
   void SetUp() override {
-    driver.reset(); // one runtime at a time
-    Audio::useRecorder();
-    Resources::clearCache();
-    auto roots = Resources::defaultRoots();
-    roots.insert(roots.begin(), std::string(CD_TEST_DATA_DIR) + "/Track");
-    Resources::setRoots(roots);
-    Prefs::setBackend(platform::makeMemoryPrefs());
-    Data::InitData();
-    Attr::reset();
-    InputController::Name.clear();
-    InputController::IsScreen = true;
-    std::string error;
-    auto settings = loadProjectSettings(error);
-    ASSERT_TRUE(settings) << error;
-    driver = std::make_unique<HeadlessDriver>(*settings);
-    ASSERT_TRUE(driver->loadScene("GameScene"));
-    screen = driver->get<GameScreen>("GameScreen");
-    ASSERT_NE(screen, nullptr);
+    resetForRace();
+    ASSERT_NO_FATAL_FAILURE(openRace());
     ASSERT_TRUE(screen->combo1 && screen->combo2 && screen->goldAddition) << "the scene wires the combo displays";
     skill = screen->combo1.get();
     item = screen->combo2.get();
@@ -59,10 +44,7 @@ protected:
   void TearDown() override {
     driver.reset();
     Audio::shutdown();
-    Resources::clearCache();
-    Resources::setRoots(Resources::defaultRoots());
-    Prefs::setBackend(nullptr);
-    Attr::reset();
+    RaceSceneTest::TearDown();
   }
 
   /// The banner as drawn: the glyph names under the label, or "" while it is hidden.
@@ -91,8 +73,6 @@ protected:
     return out;
   }
 
-  std::unique_ptr<HeadlessDriver> driver;
-  GameScreen* screen = nullptr;
   Combo* skill = nullptr;
   Combo* item = nullptr;
 };

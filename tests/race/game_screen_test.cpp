@@ -21,6 +21,7 @@
 #include "race/animals.h"
 #include "race/game_screen.h"
 #include "race/task_bar.h"
+#include "support/race_scene.h"
 #include "toolkit/bitmap_font.h"
 #include "toolkit/animation.h"
 
@@ -44,36 +45,19 @@ TEST(GameScreenMapTest, LevelIndexPicksTheWorldsTemplate) {
 }
 
 /// The real race scene over a short flat fixture track (tests/race/data/Track).
-class GameScreenTest : public testing::Test {
+class GameScreenTest : public testsupport::RaceSceneTest {
 protected:
   void SetUp() override { start("Track"); }
   void start(const std::string& dataFolder, int world = 0, int level = 0) {
-    driver.reset(); // one runtime at a time
-    Audio::useRecorder();
-    Resources::clearCache();
-    auto roots = Resources::defaultRoots();
-    roots.insert(roots.begin(), std::string(CD_TEST_DATA_DIR) + "/" + dataFolder);
-    Resources::setRoots(roots);
-    Prefs::setBackend(platform::makeMemoryPrefs());
-    Data::InitData();
-    Attr::reset();
+    resetForRace(dataFolder);
     Attr::currentWorld = world;
     Attr::currentLevel = level;
-    InputController::Name.clear();
-    InputController::IsScreen = true;
-    std::string error;
-    auto settings = loadProjectSettings(error);
-    ASSERT_TRUE(settings) << error;
-    driver = std::make_unique<HeadlessDriver>(*settings);
     Log::setSink([this](LogLevel, const std::string& line) { logLines.push_back(line); });
-    ASSERT_TRUE(driver->loadScene("GameScene"));
-    screen = driver->get<GameScreen>("GameScreen");
+    ASSERT_NO_FATAL_FAILURE(openRace());
   }
   void TearDown() override {
     Log::setSink(nullptr);
-    driver.reset();
-    Resources::clearCache();
-    Resources::setRoots(Resources::defaultRoots());
+    RaceSceneTest::TearDown();
   }
   GamePlay::Animal* player() {
     GameObject* o = screen->getAnimal(0);
@@ -94,8 +78,6 @@ protected:
     return std::any_of(logLines.begin(), logLines.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; });
   }
 
-  std::unique_ptr<HeadlessDriver> driver;
-  GameScreen* screen = nullptr;
   std::vector<std::string> logLines;
 };
 
@@ -324,13 +306,7 @@ TEST_F(GameScreenTest, TapJumpsThePlayerOnlyWhenRacingAndNotTakenByAButton) {
 }
 
 TEST_F(GameScreenTest, FinishLogsTheFiguresOnceAndPlaysTheLosingTuneForLastPlace) {
-  screen->resumeGame();
-  driver->step(1);
-  screen->m_score = 35;
-  screen->m_gold = 4;
-  screen->m_time = 12.5f;
-  Audio::clearEvents();
-  screen->finishGame();
+  finishRaceWith(35, 4, 12.5f);
   screen->finishGame();
   EXPECT_FALSE(screen->isRunning);
   EXPECT_EQ(InputController::Name, "dialog");

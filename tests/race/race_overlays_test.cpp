@@ -26,6 +26,7 @@
 #include "race/guide_layer.h"
 #include "race/pause_layer.h"
 #include "race/start_layer.h"
+#include "support/race_scene.h"
 
 namespace {
 
@@ -35,44 +36,25 @@ using namespace GamePlay;
 constexpr const char* kStartButton = "GUI/StartLayer/ButtonStart";
 constexpr const char* kPauseButton = "GUI/PauseButton";
 
-class RaceOverlaysTest : public testing::Test {
+class RaceOverlaysTest : public testsupport::RaceSceneTest {
 protected:
   void SetUp() override { start(); }
   void start(int guideDone = 0, int world = 0, int level = 0, int starRecord = 0) {
-    driver.reset();
-    Audio::useRecorder();
-    Resources::clearCache();
-    auto roots = Resources::defaultRoots();
-    roots.insert(roots.begin(), std::string(CD_TEST_DATA_DIR) + "/Track");
-    Resources::setRoots(roots);
-    Prefs::setBackend(makeMemoryPrefs());
-    Data::InitData();
+    resetForRace();
     Data::saveData(Data::KEY_GUIDE, guideDone);
     Data::saveData(Data::key(Data::KEY_STAR, Data::globalLevel(world, level)), starRecord);
-    Attr::reset();
     Attr::currentWorld = world;
     Attr::currentLevel = level;
     SoundManager::isMusic = true;
     SoundManager::isSound = true;
-    InputController::Name.clear();
-    InputController::IsScreen = true;
-    std::string error;
-    auto settings = loadProjectSettings(error);
-    ASSERT_TRUE(settings) << error;
-    driver = std::make_unique<HeadlessDriver>(*settings);
-    ASSERT_TRUE(driver->loadScene("GameScene"));
-    screen = driver->get<GameScreen>("GameScreen");
-    ASSERT_NE(screen, nullptr);
+    ASSERT_NO_FATAL_FAILURE(openRace());
     driver->step(1);
   }
   void TearDown() override {
     driver.reset();
     SoundManager::isMusic = true;
     SoundManager::isSound = true;
-    Resources::clearCache();
-    Resources::setRoots(Resources::defaultRoots());
-    Prefs::setBackend(nullptr);
-    Attr::reset();
+    RaceSceneTest::TearDown();
   }
 
   /// Where the fixed GUI camera shows `object`, in virtual-screen units.
@@ -122,8 +104,6 @@ protected:
     return n;
   }
 
-  std::unique_ptr<HeadlessDriver> driver;
-  GameScreen* screen = nullptr;
 };
 
 TEST_F(RaceOverlaysTest, FirstRaceShowsTheGuidePagesThenTheCountdownAndRemembersTheGuide) {

@@ -19,6 +19,7 @@
 #include "platform/render/sprite_renderer.h"
 #include "race/game_screen.h"
 #include "race/result_layer.h"
+#include "support/race_scene.h"
 #include "toolkit/bezier.h"
 
 namespace {
@@ -31,34 +32,12 @@ constexpr int kFps = 60;
 
 /// The race scene over the short fixture track, frozen at its start, with the result overlay
 /// made from the game's own template and handed a race by each test.
-class ResultLayerTest : public testing::Test {
+class ResultLayerTest : public testsupport::RaceSceneTest {
 protected:
   void SetUp() override {
-    Audio::useRecorder();
-    Resources::clearCache();
-    auto roots = Resources::defaultRoots();
-    roots.insert(roots.begin(), std::string(CD_TEST_DATA_DIR) + "/Track");
-    Resources::setRoots(roots);
-    Prefs::setBackend(platform::makeMemoryPrefs());
-    Data::InitData();
-    Attr::reset();
-    InputController::Name.clear();
-    InputController::IsScreen = true;
-    std::string error;
-    auto settings = loadProjectSettings(error);
-    ASSERT_TRUE(settings) << error;
-    driver = std::make_unique<HeadlessDriver>(*settings);
-    ASSERT_TRUE(driver->loadScene("GameScene"));
-    screen = driver->get<GameScreen>("GameScreen");
-    ASSERT_NE(screen, nullptr);
+    resetForRace();
+    ASSERT_NO_FATAL_FAILURE(openRace());
     ASSERT_EQ(screen->resultLayerTemplate, "Race/ResultLayer");
-  }
-  void TearDown() override {
-    driver.reset();
-    Resources::clearCache();
-    Resources::setRoots(Resources::defaultRoots());
-    Prefs::setBackend(nullptr);
-    Attr::reset();
   }
   /// A fresh overlay handed the race, as the race controller does at the finish.
   ResultLayer* finish(int place, int gold = 37, float time = 45.678f, int score = 35) {
@@ -113,8 +92,6 @@ protected:
     return m;
   }
 
-  std::unique_ptr<HeadlessDriver> driver;
-  GameScreen* screen = nullptr;
   Ref<GameObject> overlay;
 };
 
@@ -333,13 +310,7 @@ TEST_F(ResultLayerTest, AButtonThatHasNotPoppedInTakesNoTap) {
 }
 
 TEST_F(ResultLayerTest, TheRaceFinishHandsItsFiguresToTheOverlay) {
-  screen->resumeGame();
-  driver->step(1);
-  screen->m_score = 35;
-  screen->m_gold = 4;
-  screen->m_time = 12.5f;
-  Audio::clearEvents();
-  screen->finishGame();
+  finishRaceWith(35, 4, 12.5f);
   ASSERT_TRUE(screen->resultLayer);
   auto* r = screen->resultLayer->GetComponent<ResultLayer>();
   ASSERT_NE(r, nullptr);

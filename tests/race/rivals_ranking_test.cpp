@@ -13,30 +13,19 @@
 #include "race/dots.h"
 #include "race/task_bar.h"
 #include "race_fixture.h"
+#include "support/shown_text.h"
 
 using GamePlay::Animal;
 using GamePlay::Animals;
 using GamePlay::Dots;
 using GamePlay::TaskBar;
 using platform::GameObject;
+using testsupport::shownText;
 
 namespace {
 
 std::string layerName(const platform::Runtime& rt, const GameObject& o) {
   return rt.settings().layers.at(static_cast<std::size_t>(o.layer()));
-}
-
-/// The text a bitmap-font label shows: its live glyph objects' names in order.
-std::string shownText(const GameObject* label) {
-  std::string text;
-  if (!label) return "<no label>";
-  for (std::size_t i = 0; i < label->childCount(); ++i) {
-    const GameObject& container = label->child(i);
-    if (container.isDestroyed() || container.name() != "BitmapFont") continue;
-    for (std::size_t g = 0; g < container.childCount(); ++g)
-      if (!container.child(g).isDestroyed()) text += container.child(g).name();
-  }
-  return text;
 }
 
 } // namespace

@@ -7,19 +7,12 @@ the bar fills are solid to their edges.
   python3 -m unittest discover -s tools/art -p 'test_*.py'
 """
 
-import os
 import re
-import shutil
-import subprocess
-import tempfile
 import unittest
-import xml.etree.ElementTree as ET
 
-import make_art
-from artcheck import png_rgba, stale_files
+from artcheck import (TEXTURES, RenderedArt, check_edges, check_sizes, check_well_formed, generated, stale_files,
+                      unmade_files)
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-TEXTURES = os.path.normpath(os.path.join(HERE, '..', '..', 'art', 'Textures'))
 GROUPS = ('skills', 'bullets', 'effects', 'hud')
 
 
@@ -63,49 +56,24 @@ def animations():
     return {k: sorted(v) for k, v in seqs.items()}
 
 
-_FILES = {}
-
-
-def generated():
-    if not _FILES:
-        for name in GROUPS:
-            _FILES.update({rel: doc.text() for rel, doc in make_art.group_files(name).items()})
-    return _FILES
-
-
 class GeneratedRaceArt(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.files = generated()
+        cls.files = generated(*GROUPS)
 
     def test_every_planned_picture_is_generated_at_its_size(self):
-        for rel, want in sorted(planned().items()):
-            self.assertIn(rel, self.files, 'expected %s to be generated' % rel)
-            root = ET.fromstring(self.files[rel])
-            got = (root.get('width'), root.get('height'))
-            self.assertEqual(got, tuple(str(v) for v in want), '%s: expected size %s, got %s' % (rel, want, got))
-            self.assertEqual(root.get('viewBox'), '0 0 %d %d' % want, '%s: viewBox does not match its size' % rel)
+        check_sizes(self, self.files, planned(), viewbox=True)
         extra = sorted(set(self.files) - set(planned()))
         self.assertFalse(extra, 'generated but not planned (the race would not load them): %s' % extra)
 
     def test_committed_art_is_the_generators_output(self):
         stale = stale_files(self.files, TEXTURES)
-        for folder in ('skills', 'bullets', 'effects', 'revival', 'combo', 'gold'):
-            for name in sorted(os.listdir(os.path.join(TEXTURES, folder))):
-                rel = folder + '/' + name
-                if name.endswith('.svg') and rel not in self.files:
-                    stale.append(rel + ' (not made by the generator)')
+        stale += unmade_files(self.files, ('skills', 'bullets', 'effects', 'revival', 'combo', 'gold'))
         self.assertFalse(stale, '%d file(s) in art/Textures differ from tools/art (run make_art.py), e.g. %s'
                          % (len(stale), ', '.join(stale[:5])))
 
     def test_documents_are_well_formed_with_resolvable_references(self):
-        for rel, text in self.files.items():
-            root = ET.fromstring(text)
-            ids = [e.get('id') for e in root.iter() if e.get('id')]
-            self.assertEqual(len(ids), len(set(ids)), '%s: duplicate ids' % rel)
-            for ref in re.findall(r'url\(#([^)]+)\)', text):
-                self.assertIn(ref, ids, '%s: url(#%s) points nowhere' % (rel, ref))
-            self.assertNotIn('<text', text, '%s: words and numbers are drawn, not typeset' % rel)
+        check_well_formed(self, self.files)
 
     def test_every_frame_of_an_animation_differs(self):
         for stem, rels in animations().items():
@@ -121,37 +89,14 @@ class GeneratedRaceArt(unittest.TestCase):
             self.assertNotEqual(on[i], off[i], 'skill %d: the switched-off face is the same picture' % i)
 
 
-
-
-@unittest.skipUnless(shutil.which('rsvg-convert'), 'rsvg-convert is not installed')
-class RenderedRaceArt(unittest.TestCase):
+class RenderedRaceArt(RenderedArt, unittest.TestCase):
     """The pictures as rasterised at density 1."""
-
-    @classmethod
-    def setUpClass(cls):
-        cls.tmp = tempfile.mkdtemp(prefix='race_art_')
-        cls.pixels = {}
-        for rel, text in generated().items():
-            svg = os.path.join(cls.tmp, rel.replace('/', '_'))
-            with open(svg, 'w', encoding='utf-8') as fh:
-                fh.write(text)
-            png = subprocess.run(['rsvg-convert', svg], check=True, stdout=subprocess.PIPE).stdout
-            cls.pixels[rel] = png_rgba(png)
-
-    @classmethod
-    def tearDownClass(cls):
-        shutil.rmtree(cls.tmp, ignore_errors=True)
+    GROUPS = GROUPS
 
     def test_loose_pictures_are_not_cut_off_at_any_edge(self):
         # Everything but the bars floats free, so its edges must be clear: a shape running off
         # the picture would show a straight cut in the race.
-        for rel, (w, h, rows) in sorted(self.pixels.items()):
-            if '/bar_' in rel:
-                continue
-            edges = {'top': max(p[3] for p in rows[0]), 'bottom': max(p[3] for p in rows[-1]),
-                     'left': max(r[0][3] for r in rows), 'right': max(r[-1][3] for r in rows)}
-            for edge, a in edges.items():
-                self.assertLess(a, 16, '%s: expected a clear %s edge, got alpha %d' % (rel, edge, a))
+        check_edges(self, {rel: p for rel, p in self.pixels.items() if '/bar_' not in rel})
 
     def test_fills_are_solid_from_edge_to_edge(self):
         # A fill is scaled from its left edge inside its frame's trough, so its own left and

@@ -6,19 +6,9 @@ have lost their colour while the open ones keep it, and only the backdrop reache
   python3 -m unittest discover -s tools/art -p 'test_*.py'
 """
 import colorsys
-import os
-import re
-import shutil
-import subprocess
-import tempfile
 import unittest
-import xml.etree.ElementTree as ET
 
-import make_art
-from artcheck import png_rgba, stale_files
-
-HERE = os.path.dirname(os.path.abspath(__file__))
-TEXTURES = os.path.normpath(os.path.join(HERE, '..', '..', 'art', 'Textures'))
+from artcheck import GeneratedArt, RenderedArt, check_edges
 
 PLANNED = {'worldmap/backdrop.svg': (800, 480), 'worldmap/dot.svg': (24, 24), 'worldmap/dot_marker.svg': (36, 36),
            'worldmap/gold_bar.svg': (200, 52), 'worldmap/button_back.svg': (76, 76),
@@ -27,45 +17,12 @@ PLANNED.update({'worldmap/world_%d.svg' % i: (440, 300) for i in range(4)})
 PLANNED.update({'worldmap/lock_%d.svg' % i: (440, 300) for i in range(1, 4)})
 FULL_BLEED = ('worldmap/backdrop.svg',)
 
-_FILES = {}
 
-
-def generated():
-    if not _FILES:
-        _FILES.update({rel: doc.text() for rel, doc in make_art.group_files('worldmap').items()})
-    return _FILES
-
-
-class GeneratedWorldMapArt(unittest.TestCase):
-    def test_every_planned_picture_is_generated_at_its_size(self):
-        files = generated()
-        for rel, want in sorted(PLANNED.items()):
-            self.assertIn(rel, files, 'expected %s to be generated' % rel)
-            root = ET.fromstring(files[rel])
-            got = (root.get('width'), root.get('height'))
-            self.assertEqual(got, tuple(str(v) for v in want), '%s: expected size %s, got %s' % (rel, want, got))
-        self.assertEqual(sorted(set(files) - set(PLANNED)), [], 'generated but never loaded')
-
-    def test_committed_art_is_the_generators_output(self):
-        files = generated()
-        stale = stale_files(files, TEXTURES)
-        for name in sorted(os.listdir(os.path.join(TEXTURES, 'worldmap'))):
-            if name.endswith('.svg') and 'worldmap/' + name not in files:
-                stale.append('worldmap/' + name + ' (not made by the generator)')
-        self.assertFalse(stale, 'art/Textures differs from tools/art/worldmap.py (run make_art.py worldmap): %s'
-                         % ', '.join(stale[:5]))
-
-    def test_documents_are_well_formed_with_resolvable_references(self):
-        for rel, text in generated().items():
-            root = ET.fromstring(text)
-            ids = [e.get('id') for e in root.iter() if e.get('id')]
-            self.assertEqual(len(ids), len(set(ids)), '%s: duplicate ids' % rel)
-            for ref in re.findall(r'url\(#([^)]+)\)', text):
-                self.assertIn(ref, ids, '%s: url(#%s) points nowhere' % (rel, ref))
-            self.assertNotIn('<text', text, '%s: words and numbers are drawn, not typeset' % rel)
+class GeneratedWorldMapArt(GeneratedArt, unittest.TestCase):
+    GROUP, PLANNED, FOLDERS = 'worldmap', PLANNED, ('worldmap',)
 
     def test_four_different_islands(self):
-        self.assertEqual(len({generated()['worldmap/world_%d.svg' % i] for i in range(4)}), 4)
+        self.assertEqual(len({self.files['worldmap/world_%d.svg' % i] for i in range(4)}), 4)
 
 
 def saturation(picture):
@@ -80,35 +37,11 @@ def saturation(picture):
     return total / max(count, 1)
 
 
-@unittest.skipUnless(shutil.which('rsvg-convert'), 'rsvg-convert is not installed')
-class RenderedWorldMapArt(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.tmp = tempfile.mkdtemp(prefix='worldmap_art_')
-        cls.pixels = {}
-        for rel, text in generated().items():
-            svg = os.path.join(cls.tmp, rel.replace('/', '_'))
-            with open(svg, 'w', encoding='utf-8') as fh:
-                fh.write(text)
-            png = subprocess.run(['rsvg-convert', svg], check=True, stdout=subprocess.PIPE).stdout
-            # rsvg-convert writes a picture with no transparent pixel as RGB (colour type 2)
-            cls.pixels[rel] = 'opaque' if png[25] == 2 else png_rgba(png)
-
-    @classmethod
-    def tearDownClass(cls):
-        shutil.rmtree(cls.tmp, ignore_errors=True)
+class RenderedWorldMapArt(RenderedArt, unittest.TestCase):
+    GROUPS = ('worldmap',)
 
     def test_only_the_backdrop_reaches_its_edges(self):
-        for rel, picture in sorted(self.pixels.items()):
-            if picture == 'opaque':
-                self.assertIn(rel, FULL_BLEED, '%s: expected a loose piece with clear edges, got no transparency' % rel)
-                continue
-            self.assertNotIn(rel, FULL_BLEED, '%s: expected an opaque backdrop' % rel)
-            _, _, rows = picture
-            edges = {'top': [p[3] for p in rows[0]], 'bottom': [p[3] for p in rows[-1]],
-                     'left': [r[0][3] for r in rows], 'right': [r[-1][3] for r in rows]}
-            for edge, alphas in edges.items():
-                self.assertLess(max(alphas), 16, '%s: expected a clear %s edge, got alpha %d' % (rel, edge, max(alphas)))
+        check_edges(self, self.pixels, FULL_BLEED, opaque_full_bleed=True)
 
     def test_locked_islands_are_drained_of_colour(self):
         for i in range(1, 4):
