@@ -126,6 +126,7 @@ TouchText::~TouchText() = default;
 void TouchText::Start() {
   Data::InitData();
   InputController::Enabled = false;
+  inputHeld_ = true;
   // No press is under way for this screen yet: a press taken by the last screen's button must
   // not make the first tap here look taken.
   InputController::IsScreen = true;
@@ -169,8 +170,14 @@ void TouchText::followBlink() {
 }
 
 void TouchText::enableInput() {
+  inputHeld_ = false;
   InputController::Enabled = true;
   InputController::Name = std::string(InputNames::MAINMENU);
+}
+
+void TouchText::OnDestroy() {
+  // Left before the intro ended (a scene loaded by code): the next screen gets its input.
+  if (inputHeld_) InputController::Enabled = true;
 }
 
 void TouchText::LateUpdate() {

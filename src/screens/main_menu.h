@@ -78,6 +78,7 @@ public:
 protected:
   void Start() override;
   void LateUpdate() override;
+  void OnDestroy() override;
 
 private:
   void writeWords();
@@ -85,6 +86,7 @@ private:
 
   std::unique_ptr<BitmapFont> font_;
   platform::Color shownColor_{1, 1, 1, 1};
+  bool inputHeld_ = false; // input is off for the intro and not yet back on
 };
 
 /// One of the menu's three buttons: 0 opens the store page of another title, 1 the settings
