@@ -286,8 +286,8 @@ def tap_plate():
 # ---- settings panel and information page -----------------------------------------------------
 
 def gear_badge(d, cx, cy):
-    out = [circle(cx, cy + 4, 40, fill="#000000", opacity=0.25),
-           circle(cx, cy, 40, fill=d.vgrad("bdg", [(0, "#9cf06a"), (0.55, "#4fcf3a"), (1, "#2fa82f")]),
+    out = [circle(cx, cy + 4, 38, fill="#000000", opacity=0.25),
+           circle(cx, cy, 38, fill=d.vgrad("bdg", [(0, "#9cf06a"), (0.55, "#4fcf3a"), (1, "#2fa82f")]),
                   stroke=OUTLINE, stroke_width=5)]
     gear = []
     for k in range(8):
@@ -305,7 +305,7 @@ def settings_panel():
     # Two sunken rows where the switches and the page buttons sit.
     for y in (90, 220):
         d.add(rect(110, y, PANEL_W - 220, 120, rx=30, fill="#f7d9a0", stroke="#e8a850", stroke_width=3))
-    d.add(*gear_badge(d, PANEL_W / 2, 34))
+    d.add(*gear_badge(d, PANEL_W / 2, 46))
     return d
 
 
