@@ -184,8 +184,10 @@ TEST_F(MainMenuTest, IntroRunsOnItsTimetable) {
       {"input on in the menu mode", 1.98, 2.2,
        [&] { return InputController::Enabled && InputController::Name == InputNames::MAINMENU; }},
   };
-  // Before anything: the animals and the logo are small and input is off.
+  // Before anything: the banner is hidden, the animals and the logo are small and input is off.
   driver->step(1);
+  EXPECT_EQ(calls("HideBannerFb"), 1);
+  EXPECT_EQ(calls("ShowBannerFb"), 0);
   EXPECT_FALSE(InputController::Enabled);
   EXPECT_EQ(scale(logo()), 0.0f);
   EXPECT_EQ(scale(animal(0)), 0.0f);
