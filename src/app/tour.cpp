@@ -3,6 +3,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <tuple>
 
 #include "ads/ads_manager.h"
 #include "core/attr.h"
@@ -24,6 +25,8 @@
 #include "race/result_layer.h"
 #include "race/start_layer.h"
 #include "screens/level_screen.h"
+#include "screens/main_menu.h"
+#include "screens/settings.h"
 #include "screens/map_screen.h"
 
 namespace app {
@@ -76,6 +79,18 @@ public:
     driver->step(2);
   }
   template <class T> T* find() { return driver->runtime().findObjectOfType<T>(); }
+  /// The first `T` in the open scene that `pick` accepts.
+  template <class T, class Pick> T* findWhere(Pick pick) {
+    platform::Scene& scene = driver->runtime().activeScene();
+    for (std::size_t i = 0; i < scene.rootCount(); ++i)
+      if (T* t = findIn<T>(scene.root(i), pick)) return t;
+    return nullptr;
+  }
+  /// A tap on the button whose listener `T` has this `buttonIndex`.
+  template <class T> bool tapButton(int index, const char* what) {
+    T* b = findWhere<T>([index](const T& t) { return t.buttonIndex == index; });
+    return tap(b ? &b->gameObject() : nullptr, what);
+  }
 
   bool fail(const std::string& why) {
     failure = why;
@@ -84,6 +99,15 @@ public:
 
   std::unique_ptr<HeadlessDriver> driver;
   std::string failure;
+
+private:
+  template <class T, class Pick> static T* findIn(GameObject& o, Pick& pick) {
+    if (!o.activeInHierarchy()) return nullptr;
+    if (T* t = o.GetComponent<T>(); t && pick(*t)) return t;
+    for (std::size_t i = 0; i < o.childCount(); ++i)
+      if (T* t = findIn<T>(o.child(i), pick)) return t;
+    return nullptr;
+  }
 };
 
 using Store = std::map<std::string, int>;
@@ -168,6 +192,43 @@ std::vector<Stop> stops() {
   Store recordTwo = guideDone({{Data::key(Data::KEY_STAR, 0), 2}});
 
   std::vector<Stop> s;
+  // The main menu after its intro (the label drops in at 2 s), then each of its layers.
+  constexpr int kIntro = 160;
+  s.push_back({{"menu", "main menu after its intro"}, {}, [](Visit& v) {
+                 if (!v.open("MainMenuScene")) return false;
+                 v.frames(kIntro);
+                 return true;
+               }});
+  s.push_back({{"menu_settings", "main menu, the settings panel"}, {}, [](Visit& v) {
+                 if (!v.open("MainMenuScene")) return false;
+                 v.frames(kIntro);
+                 if (!v.tapButton<MainMenu::ButtonClickListener>(MainMenu::ButtonClickListener::SETTINGS, "settings button"))
+                   return false;
+                 v.frames(kSettle);
+                 return true;
+               }});
+  for (const auto& [name, what, button] :
+       {std::tuple{"menu_information", "settings, the information page", Settings::ButtonClickListener::INFO},
+        std::tuple{"menu_help", "settings, the help pages", Settings::ButtonClickListener::HELP}})
+    s.push_back({{name, what}, {}, [button](Visit& v) {
+                   if (!v.open("MainMenuScene")) return false;
+                   v.frames(kIntro);
+                   if (!v.tapButton<MainMenu::ButtonClickListener>(MainMenu::ButtonClickListener::SETTINGS,
+                                                                   "settings button"))
+                     return false;
+                   v.frames(kSettle);
+                   if (!v.tapButton<Settings::ButtonClickListener>(button, "settings panel's button")) return false;
+                   v.frames(button == Settings::ButtonClickListener::INFO ? 4 * kSettle : kSettle); // the credits scroll in
+                   return true;
+                 }});
+  s.push_back({{"menu_free_gold", "main menu, the free-gold question"}, {}, [](Visit& v) {
+                 if (!v.open("MainMenuScene")) return false;
+                 v.frames(kIntro);
+                 if (!v.tapButton<MainMenu::ButtonClickListener>(MainMenu::ButtonClickListener::FREE_GOLD, "gold button"))
+                   return false;
+                 v.frames(kSettle);
+                 return true;
+               }});
   s.push_back({{"map_fresh", "world map, first run: one world open"}, {}, [](Visit& v) {
                  if (!v.open("MapScene")) return false;
                  v.frames(kSettle);
