@@ -29,6 +29,7 @@ import houseads  # noqa: E402
 import dialog  # noqa: E402
 import worldmap  # noqa: E402
 import overlays  # noqa: E402
+import board  # noqa: E402
 
 ROOT = Path(__file__).resolve().parents[2]
 TEXTURES = ROOT / "art" / "Textures"
@@ -56,6 +57,7 @@ FOLDERS = {"items": (items, "items"), "skills": (skills, "skills"), "bullets": (
            "effects": (effects, "effects")}
 SPREAD = {"ui": ui, "hud": hud, "overlays": overlays, "result": result, "houseads": houseads, "dialog": dialog,
           "worldmap": worldmap}
+SPREAD["board"] = board  # the level board
 
 
 def group_files(name):
