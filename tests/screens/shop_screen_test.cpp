@@ -308,7 +308,7 @@ TEST_F(ShopTest, NoticeClosesWithItsButtonOrOneBackKeyAndTheShopStays) {
     EXPECT_FALSE(up(notice()));
     EXPECT_EQ(InputController::Name, InputNames::SHOP);
     driver->step(40);
-    EXPECT_EQ(sceneName(), "ShopScene");
+    ASSERT_EQ(sceneName(), "ShopScene") << "one key press closed the notice only";
     EXPECT_FLOAT_EQ(obj("ShopLayer").transform().localScale().x, 1.0f) << "the roster did not start leaving";
     TearDown();
   }
@@ -534,6 +534,7 @@ TEST_F(ShopTest, PlayWithNoSkillAsksFirst) {
   // One back key closes the question and stays on the skill page.
   backKey();
   driver->step(kSlideFrames);
+  ASSERT_TRUE(obj("PickLayer").activeSelf()) << "one key press closed the question only";
   EXPECT_FALSE(up(question()));
   EXPECT_EQ(InputController::Name, InputNames::SHOP);
   EXPECT_FLOAT_EQ(rosterX(), ShopPages::kRosterAway);
