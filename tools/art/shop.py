@@ -16,6 +16,7 @@ skill_N_off).
   shop/item_speed, item_jump      120 x 90   the upgrade items' tabs
   shop/highlight        140 x 110  the selected item's glowing frame
   shop/level_1 ... level_5        120 x 26   the level pips, L of five lit
+  shop/max_badge        150 x 120  the medal shown with "MAX LEVEL"
   shop/next_arrow       40 x 30    points from the current level to the next
   shop/line_plate       300 x 46   a plate under a line of text on the panel
   shop/price_board      200 x 56   a dark plate for a price, its left 50 px for the icon
@@ -54,13 +55,13 @@ def _gloss(x, y, w, h, opacity=0.45):
 
 def board(d, w, h, ident, rx=34):
     """The gold-framed cream board of the menus, with studs in its corners."""
-    items = [rect(6, 6, w - 12, h - 16, rx=rx, fill=d.vgrad(ident + "_b", BOARD), stroke=OUTLINE, stroke_width=5),
-             rect(18, 18, w - 36, h - 40, rx=rx - 12, fill=d.vgrad(ident + "_i", INNER), stroke="#e88a17",
+    items = [rect(10, 8, w - 20, h - 26, rx=rx, fill=d.vgrad(ident + "_b", BOARD), stroke=OUTLINE, stroke_width=5),
+             rect(22, 20, w - 44, h - 50, rx=rx - 12, fill=d.vgrad(ident + "_i", INNER), stroke="#e88a17",
                   stroke_width=3),
-             _gloss(rx, 11, w - 2 * rx, 6, 0.5)]
-    for sx, sy in ((30, 30), (w - 30, 30), (30, h - 34), (w - 30, h - 34)):
+             _gloss(rx + 4, 13, w - 2 * rx - 8, 6, 0.5)]
+    for sx, sy in ((33, 32), (w - 33, 32), (33, h - 41), (w - 33, h - 41)):
         items.append(circle(sx, sy, 4.5, fill="#fff3c0", stroke="#c8700f", stroke_width=1.8))
-    d.add(group(items, filter=d.shadow("sh", blur=4, dy=5, opacity=0.35)))
+    d.add(group(items, filter=d.shadow("sh", blur=3, dy=4, opacity=0.35)))
     return d
 
 
@@ -138,7 +139,7 @@ def arrow(direction):
 
 def lock():
     d = Doc(130, 150)
-    d.add(group(worldmap.padlock(d, 65, 78, 1.2), filter=d.shadow("lsh", blur=3, dy=4, opacity=0.35)))
+    d.add(group(worldmap.padlock(d, 65, 72, 1.15), filter=d.shadow("lsh", blur=3, dy=4, opacity=0.35)))
     return d
 
 
@@ -195,12 +196,12 @@ def item(kind):
 
 def highlight():
     d = Doc(140, 110)
-    d.add(rect(4, 4, 132, 102, rx=24, fill="none", stroke="#fff27a", stroke_width=8, opacity=0.6,
-               filter=d.blur("glow", 3)))
-    d.add(rect(8, 8, 124, 94, rx=22, fill="none", stroke=OUTLINE, stroke_width=8))
-    d.add(rect(8, 8, 124, 94, rx=22, fill="none", stroke=d.vgrad("rim", [(0, "#fff6b8"), (0.5, "#ffd23a"),
-                                                                        (1, "#f3a712")]), stroke_width=4.5))
-    for x, y in ((16, 14), (124, 96)):
+    d.add(rect(12, 12, 116, 86, rx=22, fill="none", stroke="#fff27a", stroke_width=8, opacity=0.6,
+               filter=d.blur("glow", 2)))
+    d.add(rect(12, 12, 116, 86, rx=20, fill="none", stroke=OUTLINE, stroke_width=8))
+    d.add(rect(12, 12, 116, 86, rx=20, fill="none", stroke=d.vgrad("rim", [(0, "#fff6b8"), (0.5, "#ffd23a"),
+                                                                          (1, "#f3a712")]), stroke_width=4.5))
+    for x, y in ((20, 18), (120, 92)):
         d.add(path(poly(star_points(x, y, 8, 2.6, 4, -90)), fill="#ffffff", stroke=OUTLINE, stroke_width=1.5,
                    stroke_linejoin="round"))
     return d
@@ -208,15 +209,37 @@ def highlight():
 
 def level(lit):
     d = Doc(120, 26)
-    d.add(rect(2, 3, 116, 20, rx=10, fill="#3b2458", stroke=OUTLINE, stroke_width=3))
+    d.add(rect(4, 4, 112, 18, rx=9, fill="#3b2458", stroke=OUTLINE, stroke_width=3))
     for i in range(5):
-        x = 15 + i * 22.5
+        x = 16 + i * 22
         if i < lit:
-            d.add(rect(x - 8, 7, 16, 12, rx=5, fill=d.vgrad("pip", [(0, "#fff6b8"), (0.5, "#ffd23a"), (1, "#f3a712")]),
+            d.add(rect(x - 7, 7.5, 14, 11, rx=4.5, fill=d.vgrad("pip", [(0, "#fff6b8"), (0.5, "#ffd23a"), (1, "#f3a712")]),
                        stroke=OUTLINE, stroke_width=1.8))
-            d.add(rect(x - 5, 8.5, 8, 3, rx=1.5, fill="#ffffff", opacity=0.7))
+            d.add(rect(x - 4.5, 9, 7, 2.6, rx=1.3, fill="#ffffff", opacity=0.7))
         else:
-            d.add(rect(x - 8, 7, 16, 12, rx=5, fill="#5a3a86", stroke="#2a1a3e", stroke_width=1.5))
+            d.add(rect(x - 7, 7.5, 14, 11, rx=4.5, fill="#5a3a86", stroke="#2a1a3e", stroke_width=1.5))
+    return d
+
+
+def max_badge():
+    """The medal under "MAX LEVEL": a gold star on a rosette with two ribbon tails."""
+    d = Doc(150, 120)
+    for side in (-1, 1):
+        tail = Pen().poly([(75 + side * 8, 70), (75 + side * 34, 70), (75 + side * 44, 114), (75 + side * 30, 104),
+                           (75 + side * 20, 116), (75 + side * 8, 76)]).d()
+        d.add(path(tail, fill="#c2402e" if side < 0 else "#e0563a", stroke=OUTLINE, stroke_width=3.5,
+                   stroke_linejoin="round"))
+    d.add(circle(75, 54, 44, fill="#000000", opacity=0.25, filter=d.blur("b", 3)))
+    rosette = Pen().poly([(75 + (44 if k % 2 == 0 else 38) * math.cos(math.pi * k / 12),
+                           52 + (44 if k % 2 == 0 else 38) * math.sin(math.pi * k / 12)) for k in range(24)]).d()
+    d.add(path(rosette, fill=d.vgrad("ros", [(0, "#8a5ad0"), (1, "#4a2a88")]), stroke=OUTLINE, stroke_width=3.5,
+               stroke_linejoin="round"))
+    d.add(circle(75, 52, 30, fill=d.vgrad("disc", [(0, "#fff6b8"), (0.5, "#ffd23a"), (1, "#f3a712")]), stroke=OUTLINE,
+                 stroke_width=3.5))
+    d.add(path(poly(star_points(75, 54, 20, 9, 5, -90)), fill="#ffffff", stroke=OUTLINE, stroke_width=3,
+               stroke_linejoin="round"))
+    d.add(path("M56 38 Q64 28 78 27", fill="none", stroke="#ffffff", stroke_width=3, stroke_linecap="round", opacity=0.8))
+    d.add(sparkle(122, 22, 8), sparkle(26, 30, 6))
     return d
 
 
@@ -334,7 +357,7 @@ def button_play():
 def pictures():
     out = {"stage": stage(), "name_ribbon": name_ribbon(), "arrow_left": arrow(-1), "arrow_right": arrow(1),
            "lock": lock(), "panel": panel(), "item_speed": item("speed"), "item_jump": item("jump"),
-           "highlight": highlight(), "next_arrow": next_arrow(), "price_board": price_board(), "line_plate": line_plate(),
+           "highlight": highlight(), "next_arrow": next_arrow(), "max_badge": max_badge(), "price_board": price_board(), "line_plate": line_plate(),
            "button_upgrade": button_upgrade(), "button_buy": button_buy(), "button_next": button_next(),
            "skill_board": skill_board(), "loadout_board": loadout_board(), "slot": slot(), "desc_board": desc_board(),
            "button_play": button_play()}
