@@ -271,6 +271,11 @@ int runGame(const Options& options) {
   if (options.headless || options.mute) Audio::useRecorder();
   else Audio::startMixerOnFirstSound();
 
+  // Which copy of the assets a run used, for a player's report (after the quiet modes are set).
+  std::string folders;
+  for (const auto& root : Resources::roots())
+    folders += (folders.empty() ? "" : ", ") + quotedForLog(root.string(), kLogPathChars);
+  Log::info("asset folders: ", folders);
   const int code = options.headless ? runHeadless(config) : runWindowed(config);
   if (!options.audioLogFile.empty() && !Audio::writeLog(options.audioLogFile))
     Log::error("cannot write the audio log ", pathForLog(options.audioLogFile));

@@ -5,6 +5,7 @@
 #include "platform/core/resources.h"
 #include "platform/core/runtime.h"
 #include "platform/core/scene_loader.h"
+#include "support/wav_bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -547,6 +548,33 @@ TEST(ResourcePaths, OnlyPathsInsideTheAssetFoldersAreValid) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(Resources::isValidPath(c.path), c.valid) << "\"" << c.path << "\"";
+}
+
+// An installed game looks only beside itself; a build tree's folders are for a program that has
+// no installed folder beside it (the build tree's own, and Android's, where there is no program dir).
+TEST(ResourceRoots, InstalledAssetsBesideTheProgramWinAlone) {
+  namespace fs = std::filesystem;
+  testsupport::TempDir tmp("roots");
+  const fs::path prefix = tmp.path() / "moved", installed = prefix / "share/critterdash/assets";
+  const fs::path built = tmp.path() / "build/assets", sources = tmp.path() / "src/assets";
+  for (const fs::path& dir : {prefix / "bin", installed, built, sources}) fs::create_directories(dir);
+  const fs::path rel = "../share/critterdash/assets";
+  struct Case {
+    const char* what;
+    fs::path programDir;
+    std::vector<fs::path> configured, expected;
+  };
+  const Case cases[] = {
+      {"installed", prefix / "bin", {built, sources}, {installed}},
+      {"installed, base path with a trailing slash", prefix / "bin/", {built, sources}, {installed}},
+      {"build tree", tmp.path() / "build", {built, sources}, {built, sources}},
+      {"no program folder", {}, {built, sources}, {built, sources}},
+      {"a configured folder that is gone", tmp.path() / "build", {built, tmp.path() / "gone"}, {built}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(Resources::rootsFor(c.programDir, rel, c.configured), c.expected) << c.what;
+  // The install can be moved: the build gives the folder relative to the program's.
+  EXPECT_TRUE(Resources::installedAssets().is_relative()) << Resources::installedAssets();
 }
 
 TEST_F(LoaderTest, LoadSharesOneCopyPerPath) {

@@ -1,5 +1,7 @@
 #include "platform/core/resources.h"
 
+#include "platform/app/program_dir.h"
+
 #include <array>
 #include <fstream>
 #include <sstream>
@@ -12,17 +14,37 @@ std::vector<std::filesystem::path>& rootList() {
 }
 } // namespace
 
+const std::filesystem::path& Resources::installedAssets() {
+#ifdef CD_INSTALL_ASSET_DIR
+  static const std::filesystem::path rel(CD_INSTALL_ASSET_DIR);
+#else
+  static const std::filesystem::path rel("../share/critterdash/assets");
+#endif
+  return rel;
+}
+
+std::vector<std::filesystem::path> Resources::rootsFor(const std::filesystem::path& programDir,
+                                                       const std::filesystem::path& installedAssets,
+                                                       std::vector<std::filesystem::path> configured) {
+  std::error_code ec;
+  if (!programDir.empty() && !installedAssets.empty()) {
+    const std::filesystem::path installed = (programDir / installedAssets).lexically_normal();
+    if (std::filesystem::is_directory(installed, ec)) return {installed};
+  }
+  std::erase_if(configured, [&](const auto& p) { return !std::filesystem::is_directory(p, ec); });
+  return configured;
+}
+
 std::vector<std::filesystem::path> Resources::defaultRoots() {
-  std::vector<std::filesystem::path> out;
+  std::vector<std::filesystem::path> configured;
 #ifdef CD_BUILD_ASSET_DIR
-  out.emplace_back(CD_BUILD_ASSET_DIR);
+  configured.emplace_back(CD_BUILD_ASSET_DIR);
 #endif
 #ifdef CD_SOURCE_ASSET_DIR
-  out.emplace_back(CD_SOURCE_ASSET_DIR);
+  configured.emplace_back(CD_SOURCE_ASSET_DIR);
 #endif
-  std::error_code ec;
-  std::erase_if(out, [&](const auto& p) { return !std::filesystem::is_directory(p, ec); });
-  return out;
+  static const std::filesystem::path program = programDir(); // asks the system once
+  return rootsFor(program, installedAssets(), std::move(configured));
 }
 
 void Resources::setRoots(std::vector<std::filesystem::path> roots) {

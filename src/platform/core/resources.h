@@ -27,8 +27,19 @@ public:
   /// Folders searched in order (the build tree's generated assets, then the sources).
   static void setRoots(std::vector<std::filesystem::path> roots);
   static const std::vector<std::filesystem::path>& roots();
-  /// The folders the build was configured with, that exist.
+  /// Where the game looks unless told otherwise: the installed layout beside the program
+  /// (`programDir() / kInstalledAssets`) when it is there, else the build tree's generated
+  /// assets and the source assets the build was configured with, those that exist.
   static std::vector<std::filesystem::path> defaultRoots();
+  /// defaultRoots() for a program in `programDir` built with the folders `configured`. An
+  /// installed game uses only its own folder: falling back to a build tree that happens to be
+  /// on the same machine would hide a file missing from the installation.
+  static std::vector<std::filesystem::path> rootsFor(const std::filesystem::path& programDir,
+                                                     const std::filesystem::path& installedAssets,
+                                                     std::vector<std::filesystem::path> configured);
+  /// The installed assets' folder relative to the program's (set by the build from its
+  /// install layout; "../share/critterdash/assets" by default).
+  static const std::filesystem::path& installedAssets();
 
   /// A resource path may not leave the asset folders: no absolute paths, no "." or ".."
   /// segments, no empty segments, no backslashes or colons.
