@@ -27,6 +27,8 @@
 #include "screens/level_screen.h"
 #include "screens/main_menu.h"
 #include "screens/settings.h"
+#include "screens/shop_screen.h"
+#include "screens/pick_layer.h"
 #include "screens/map_screen.h"
 
 namespace app {
@@ -262,6 +264,46 @@ std::vector<Stop> stops() {
                  if (!v.open("LevelScene")) return false;
                  v.frames(90);
                  if (auto* board = v.find<LevelScreen>()) board->WatchRewardVideoAds();
+                 v.frames(kSettle);
+                 return true;
+               }});
+  // The shop, on the road from world 0's board: 45 stars, so four skills are open.
+  Store starred;
+  for (int level = 0; level < 15; ++level) starred[Data::key(Data::KEY_STAR, level)] = 3;
+  s.push_back({{"shop_owned", "shop: the dog, owned, with its upgrade panel"}, starred, [](Visit& v) {
+                 if (!v.open("ShopScene")) return false;
+                 v.frames(kSettle);
+                 return true;
+               }});
+  s.push_back({{"shop_locked", "shop: the next animal, locked, with its price"}, starred, [](Visit& v) {
+                 if (!v.open("ShopScene")) return false;
+                 v.frames(kSettle);
+                 if (!v.tapButton<NextPrevClickListener>(1, "next-animal arrow")) return false;
+                 v.frames(kSettle);
+                 return true;
+               }});
+  s.push_back({{"shop_buy_short_of_stars", "shop: buying with the gold but not the stars"}, {{Data::KEY_COIN, 5000}}, [](Visit& v) {
+                 if (!v.open("ShopScene")) return false;
+                 v.frames(kSettle);
+                 if (!v.tapButton<NextPrevClickListener>(1, "next-animal arrow")) return false;
+                 v.frames(kSettle);
+                 if (!v.tapThe<BuyButtonClickListener>("buy button")) return false;
+                 v.frames(kSettle);
+                 return true;
+               }});
+  s.push_back({{"shop_skills", "shop: the skill page"}, starred, [](Visit& v) {
+                 if (!v.open("ShopScene")) return false;
+                 v.frames(kSettle);
+                 if (!v.tapThe<NextShopButtonListener>("next button")) return false;
+                 v.frames(kSettle);
+                 return true;
+               }});
+  s.push_back({{"shop_no_skill_question", "shop: Play with no skill chosen"}, starred, [](Visit& v) {
+                 if (!v.open("ShopScene")) return false;
+                 v.frames(kSettle);
+                 if (!v.tapThe<NextShopButtonListener>("next button")) return false;
+                 v.frames(kSettle);
+                 if (!v.tapThe<PickPlayButton>("play button")) return false;
                  v.frames(kSettle);
                  return true;
                }});

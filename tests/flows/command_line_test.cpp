@@ -454,7 +454,7 @@ TEST_F(CommandLineTest, TourWritesOneDistinctPictureOfEachStopAndLeavesTheStoreA
   std::vector<std::string> names;
   for (std::string line; std::getline(index, line);) names.push_back(line.substr(0, line.find(' ')));
   // The screens and overlays a reviewer looks for, whatever else joins them.
-  for (const char* must : {"menu.png", "menu_settings.png", "map_fresh.png", "map_three_worlds.png", "board_world1.png", "help_page_4.png",
+  for (const char* must : {"menu.png", "menu_settings.png", "shop_owned.png", "shop_skills.png", "map_fresh.png", "map_three_worlds.png", "board_world1.png", "help_page_4.png",
                            "race_start.png", "race_guide_1.png", "race_countdown.png", "race_pause.png",
                            "race_quit_dialog.png", "race_result_3_stars.png", "race_result_0_stars.png",
                            "ads_interstitial.png", "ads_rewarded.png"})
