@@ -254,8 +254,8 @@ TEST(InputRecorder, WritesWhatItHeardAsLinesThatParseBackToTheSameTimeline) {
   using K = TimelineEvent::Kind;
   const std::vector<TimelineEvent> want{
       {1, K::Press, {400.75f, 61.625f}}, {1, K::Move, {401.5f, 62.5f}}, {2, K::Release, {401.5f, 62.5f}},
-      {3, K::KeyDown, {}, KeyCode::Space}, {3, K::KeyUp, {}, KeyCode::Space}, {3, K::FocusLost},
-      {4, K::KeyDown, {}, KeyCode::Backspace}, {4, K::FocusGained}};
+      {3, K::KeyDown, {}, KeyCode::Space}, {3, K::KeyUp, {}, KeyCode::Space}, {3, K::FocusLost, {}},
+      {4, K::KeyDown, {}, KeyCode::Backspace}, {4, K::FocusGained, {}}};
   ASSERT_EQ(t->events().size(), want.size()) << text;
   for (std::size_t i = 0; i < want.size(); ++i) {
     const TimelineEvent& e = t->events()[i];
