@@ -64,7 +64,7 @@ constexpr float kRingCorner = 16;   // the corner slice, virtual units
 std::shared_ptr<platform::Texture> makeRing() {
   const int n = kRingPixels;
   // The corners' arcs lie inside the corner slices (a quarter of the side), so edges stretch cleanly.
-  const float corner = n * 0.25f, radius = corner * 0.75f, stroke = n * 0.08f, half = n / 2.0f;
+  const float corner = n * 0.25f, radius = corner * 0.75f, stroke = n * 0.11f, half = n / 2.0f;
   std::vector<std::uint32_t> pixels(std::size_t(n * n));
   for (int y = 0; y < n; ++y)
     for (int x = 0; x < n; ++x) {
@@ -225,6 +225,25 @@ void PadNavigator::Update() {
   }
 }
 
+void PadNavigator::drawRing(Vector2 centre, float width, float height, platform::Color tint) const {
+  const Vector2 screen = platform::ScreenOverlay::screenSize();
+  const float left = centre.x - width / 2, top = screen.y - centre.y - height / 2;
+  // Nine slices without the middle: corners keep their size, edges stretch.
+  const float c = std::min({kRingCorner, width / 2, height / 2});
+  const float xs[4] = {left, left + c, left + width - c, left + width};
+  const float ys[4] = {top, top + c, top + height - c, top + height};
+  const float us[4] = {0, 0.25f, 0.75f, 1};
+  for (int row = 0; row < 3; ++row)
+    for (int col = 0; col < 3; ++col) {
+      if (row == 1 && col == 1) continue;
+      const platform::Rect dst{xs[col], ys[row], xs[col + 1] - xs[col], ys[row + 1] - ys[row]};
+      if (dst.width <= 0 || dst.height <= 0) continue;
+      // Texture coordinates run bottom-up.
+      const platform::Rect uv{us[col], 1 - us[row + 1], us[col + 1] - us[col], us[row + 1] - us[row]};
+      platform::GUI::DrawTextureWithTexCoords(dst, ring_, uv, tint);
+    }
+}
+
 void PadNavigator::OnGUI() {
   if (!platform::Gamepads::lastUsed()) return;
   const auto at = highlight();
@@ -240,25 +259,12 @@ void PadNavigator::OnGUI() {
   if (!ring_) ring_ = makeRing();
   const float phase = 0.5f + 0.5f * std::sin(platform::Time::time() * 6.2831853f / kPulseSeconds);
   const float pad = kRingPad + 3 * phase;
-  const Vector2 screen = platform::ScreenOverlay::screenSize();
-  const float left = at->x - w / 2 - pad, top = screen.y - (at->y + h / 2) - pad;
-  const float width = w + 2 * pad, height = h + 2 * pad;
-  const platform::Color tint{1.0f, 0.86f, 0.25f, 0.65f + 0.35f * phase};
+  const platform::Color glow{1.0f, 0.9f, 0.3f, 0.75f + 0.25f * phase};
+  const platform::Color edge{0.23f, 0.13f, 0.3f, 0.85f}; // the dark plum of the game's outlines
   const Vector2 matrix = platform::GUI::matrix();
   platform::GUI::setMatrix({1, 1});
-  // Nine slices without the middle: corners keep their size, edges stretch.
-  const float c = std::min({kRingCorner, width / 2, height / 2});
-  const float xs[4] = {left, left + c, left + width - c, left + width};
-  const float ys[4] = {top, top + c, top + height - c, top + height};
-  const float us[4] = {0, 0.25f, 0.75f, 1};
-  for (int row = 0; row < 3; ++row)
-    for (int col = 0; col < 3; ++col) {
-      if (row == 1 && col == 1) continue;
-      const platform::Rect dst{xs[col], ys[row], xs[col + 1] - xs[col], ys[row + 1] - ys[row]};
-      if (dst.width <= 0 || dst.height <= 0) continue;
-      // Texture coordinates run bottom-up.
-      const platform::Rect uv{us[col], 1 - us[row + 1], us[col + 1] - us[col], us[row + 1] - us[row]};
-      platform::GUI::DrawTextureWithTexCoords(dst, ring_, uv, tint);
-    }
+  // A dark ring just outside a bright one reads on light and dark buttons alike.
+  drawRing(*at, w + 2 * (pad + 3), h + 2 * (pad + 3), edge);
+  drawRing(*at, w + 2 * pad, h + 2 * pad, glow);
   platform::GUI::setMatrix(matrix);
 }

@@ -49,6 +49,8 @@ private:
   /// The first tappable button in hierarchy order, or the card's close control.
   std::optional<Target> firstTarget() const;
   void press(platform::PadAction by, platform::Vector2 virtualPoint);
+  /// The ring around a `width` x `height` box centred on `centre` (virtual units, y up).
+  void drawRing(platform::Vector2 centre, float width, float height, platform::Color tint) const;
   void release(platform::PadAction by);
 
   Target target_;
