@@ -14,6 +14,7 @@
 #include "core/data.h"
 #include "core/event_manager.h"
 #include "core/roster.h"
+#include "input/pad_navigator.h"
 #include "race/auto_player.h"
 #include "race/game_screen.h"
 #include "race/result_click_listener.h"
@@ -159,6 +160,18 @@ int runGame(const Options& options) {
     config.timeline = std::move(*timeline);
   }
 
+  // A recorded session plays as long as it ran then, unless told otherwise.
+  int frames = options.frames;
+  if (frames < 0 && options.headless && config.timeline && config.timeline->recordedFrames() > 0)
+    frames = config.timeline->recordedFrames();
+  if (!options.screenshotFile.empty() && options.screenshotFrame < 0 && frames < 0)
+    return badInput("--screenshot FILE needs --frames N (or name the frame: FILE@FRAME)");
+  if (options.screenshotFrame >= 0 && frames >= 0 && options.screenshotFrame >= frames)
+    return badInput("--screenshot frame " + std::to_string(options.screenshotFrame) + " is past the " +
+                    std::to_string(frames) + " frames of the run");
+
+  if (!options.recordFile.empty() && !canWrite(options.recordFile, why))
+    return badInput("cannot write the input recording " + quotedForLog(options.recordFile, kLogPathChars) + ": " + why);
   if (!options.screenshotFile.empty() && !canWrite(options.screenshotFile, why))
     return badInput("cannot write the screenshot " + quotedForLog(options.screenshotFile, kLogPathChars) + ": " + why);
   if (!options.audioLogFile.empty() && !canWrite(options.audioLogFile, why))
@@ -183,10 +196,10 @@ int runGame(const Options& options) {
     return 1;
   }
 
-  const std::uint64_t seed =
-      options.seed.value_or(options.headless ? 1u
-                                             : static_cast<std::uint64_t>(
-                                                   std::chrono::steady_clock::now().time_since_epoch().count()));
+  // A recorded session replays with the seed it had.
+  const std::optional<std::uint64_t> recordedSeed = config.timeline ? config.timeline->seed() : std::nullopt;
+  const std::uint64_t seed = options.seed.value_or(recordedSeed.value_or(
+      options.headless ? 1u : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count())));
   Random::InitState(seed);
 
   if (!options.tourDir.empty()) {
@@ -234,7 +247,7 @@ int runGame(const Options& options) {
   config.firstScene = options.scene;
   config.settings = std::move(*settings);
   config.headless = options.headless;
-  config.frames = options.frames;
+  config.frames = frames;
   config.windowWidth = options.windowWidth;
   config.windowHeight = options.windowHeight;
   config.fullscreen = options.fullscreen;
@@ -251,7 +264,17 @@ int runGame(const Options& options) {
   config.beforeFirstScene = [](Runtime& rt) {
     rt.createObject("AdsManager")->AddComponent<AdsManager>();
     rt.createObject("EventManager")->AddComponent<EventManager>();
+    rt.createObject("PadNavigator")->AddComponent<PadNavigator>();
   };
+  config.onPad = [](Runtime&, const PadEvent& e) {
+    if (PadNavigator* pad = PadNavigator::instance.get()) pad->navigate(e);
+  };
+  if (!options.recordFile.empty()) {
+    auto recorder = std::make_shared<InputRecorder>();
+    if (!recorder->open(options.recordFile, why)) return badInput(why);
+    recorder->writeSeed(seed);
+    config.recorder = std::move(recorder);
+  }
 
   if (options.autoplay) {
     // The result line on stdout is what a bot run reports; the game's own lines (its finish line
@@ -277,6 +300,7 @@ int runGame(const Options& options) {
     folders += (folders.empty() ? "" : ", ") + quotedForLog(root.string(), kLogPathChars);
   Log::info("asset folders: ", folders);
   const int code = options.headless ? runHeadless(config) : runWindowed(config);
+  if (config.recorder) config.recorder->finish();
   if (!options.audioLogFile.empty() && !Audio::writeLog(options.audioLogFile))
     Log::error("cannot write the audio log ", pathForLog(options.audioLogFile));
   Audio::shutdownForExit();

@@ -109,6 +109,13 @@ std::optional<Options> parseOptions(const std::vector<std::string_view>& args, s
     } else if (arg == "--input") {
       if (!value(v)) return std::nullopt;
       o.inputFile = std::string(v);
+    } else if (arg == "--record") {
+      if (!value(v)) return std::nullopt;
+      if (v.empty()) {
+        error = "--record needs a file name";
+        return std::nullopt;
+      }
+      o.recordFile = std::string(v);
     } else if (arg == "--screenshot") {
       if (!value(v)) return std::nullopt;
       std::string_view file = v;
@@ -198,7 +205,8 @@ std::optional<Options> parseOptions(const std::vector<std::string_view>& args, s
   }
   // A bot, or a chosen race, has nothing to do on the menus.
   if (!sceneGiven && (o.autoplay || o.world >= 0 || o.level >= 0 || o.animal >= 0 || o.skills)) o.scene = RACE_SCENE;
-  if (!o.screenshotFile.empty() && o.screenshotFrame < 0 && o.frames < 0) {
+  // A recorded session (--input) may say how many frames it ran; that is checked once it is read.
+  if (!o.screenshotFile.empty() && o.screenshotFrame < 0 && o.frames < 0 && o.inputFile.empty()) {
     error = "--screenshot FILE needs --frames N (or name the frame: FILE@FRAME)";
     return std::nullopt;
   }
@@ -215,7 +223,11 @@ std::string usage() {
 Starts Critter Dash in a window, on the main menu. Tap or click anywhere (not on a button) to go
 to the world map; in a race tap the start button, then tap or click to jump. Escape or
 Backspace is the back key (closes the open panel, pauses and resumes a race; on the main menu
-itself it quits).
+itself it quits). Space also jumps and the keys 1, 2, 3 fire the skill buttons from the left.
+
+A game controller works too: A jumps (on menus and overlays it presses the highlighted button),
+B is the back key, X or LB fires the left skill button, Y the middle one and RB the right one;
+the d-pad or the left stick moves the highlight over the buttons of menus and overlays.
 
   --fullscreen          start in desktop full screen (F11 switches at any time)
   --windowed WxH        start in a window of W x H pixels (default 800x480)
@@ -255,8 +267,12 @@ For tests and tools:
   --scene NAME          start on scene NAME instead of the main menu (e.g. GameScene, MapScene,
                         ToolkitDemo)
   --frames N            stop after N frames
+  --record FILE         write everything the session fed the game (taps, keys, focus
+                        changes, a controller as the presses and keys it made, each frame's
+                        time and the seed) to FILE as a timeline that --input replays
   --input FILE          play a timeline of presses, releases, keys and focus changes
-                        (see docs/INPUT.md)
+                        (see docs/INPUT.md); a recorded one also sets each frame's time, the
+                        seed (unless --seed) and, headless, --frames (unless given)
   --screenshot FILE[@FRAME]
                         write a PNG of frame FRAME (default: the last of --frames)
   --tour DIR            walk headless through every screen, overlay and dialog and write one

@@ -24,6 +24,7 @@ struct Options {
   std::string scene = FIRST_SCENE;
   int frames = -1;                              // -1: until the game quits
   std::string inputFile;
+  std::string recordFile;                       // --record: write the session's input there
   std::string logFile;
   std::string screenshotFile;
   int screenshotFrame = -1;                     // -1: the last frame

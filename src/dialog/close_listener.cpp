@@ -15,6 +15,8 @@ constexpr float kPressedScale = 0.9f;
 constexpr float kPressedGrey = 0.5f;
 } // namespace
 
+bool CloseListener::reachable() const { return inDialogMode(); }
+
 void CloseListener::OnTouchDown() {
   if (!inDialogMode()) return;
   platform::Transform& t = transform();

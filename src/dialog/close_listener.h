@@ -11,6 +11,7 @@ public:
   platform::Ref<platform::GameObject> blackScreen; // scene
 
   void OnTouchDown() override; // smaller and grey
+  bool reachable() const override;
   void OnCheckUp() override;   // normal size, white
   void OnTouchUp() override;   // the click, then close
 

@@ -69,6 +69,8 @@ namespace Dialog {
 
 void Button::addClickListener(DialogButton callback) { dialogButton = std::move(callback); }
 
+bool Button::reachable() const { return inDialogMode(); }
+
 void Button::OnTouchDown() {
   if (!inDialogMode()) return;
   setScaleXY(transform(), kPressedScale);

@@ -25,6 +25,7 @@ public:
   void addClickListener(DialogButton dialogButton);
 
   void OnTouchDown() override; // pressed look and the click
+  bool reachable() const override;
   void OnCheckUp() override;   // back to the normal look
   /// Runs the callback, then hides the dialog two levels up.
   void OnTouchUp() override;

@@ -11,4 +11,10 @@ public:
   virtual void OnTouchUp() {}
   /// The pointer came up anywhere, pressed here or not; drop any pressed look.
   virtual void OnCheckUp() {}
+
+  /// Whether a tap here would be acted on now (its screen mode is the current one). A game
+  /// controller's highlight walks only the buttons that are.
+  virtual bool reachable() const { return true; }
+  /// 1 to 3: the key (1, 2, 3) and the controller button that tap this button; 0 for none.
+  virtual int shortcut() const { return 0; }
 };

@@ -34,6 +34,8 @@ void NextGuideClickListener::Start() {
   guideIndex = 0;
 }
 
+bool NextGuideClickListener::reachable() const { return inDialog(); }
+
 void NextGuideClickListener::OnTouchDown() {
   if (!inDialog()) return;
   OverlayButton::tint(gameObject(), kPressedGrey);

@@ -33,6 +33,7 @@ public:
   int guideIndex = 0;                               // the page shown
 
   void OnTouchDown() override;
+  bool reachable() const override;
   void OnCheckUp() override;
   void OnTouchUp() override;
 

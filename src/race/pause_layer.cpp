@@ -41,6 +41,8 @@ void PauseLayer::changeSprite(int item, bool isOn) {
     renderer->sprite = isOn ? onSprites[std::size_t(item)] : offSprites[std::size_t(item)];
 }
 
+bool PauseLayerClickListener::reachable() const { return modeIs(InputNames::DIALOG); }
+
 void PauseLayerClickListener::OnTouchDown() {
   if (!modeIs(InputNames::DIALOG)) return;
   OverlayButton::scale(gameObject(), kPressedScale);
@@ -83,6 +85,8 @@ void PauseLayerClickListener::OnTouchUp() {
     break;
   }
 }
+
+bool PauseButtonClickListener::reachable() const { return modeIs(InputNames::GAMESCREEN); }
 
 void PauseButtonClickListener::OnTouchDown() {
   if (!modeIs(InputNames::GAMESCREEN)) return;

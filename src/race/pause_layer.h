@@ -38,6 +38,7 @@ public:
   platform::Ref<PauseLayer> pauseLayer;
 
   void OnTouchDown() override;
+  bool reachable() const override;
   void OnCheckUp() override;
   void OnTouchUp() override;
 };
@@ -48,6 +49,7 @@ public:
   platform::Ref<GameScreen> gameScreen;
 
   void OnTouchDown() override;
+  bool reachable() const override;
   void OnCheckUp() override;
   void OnTouchUp() override;
 };

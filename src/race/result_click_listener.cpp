@@ -27,6 +27,8 @@ void ResultClickListener::scale(float s) {
   transform().setLocalScale({s, s, now.z});
 }
 
+bool ResultClickListener::reachable() const { return live(); }
+
 void ResultClickListener::OnTouchDown() {
   if (!live()) return;
   scale(kPressedScale);

@@ -14,6 +14,7 @@ public:
   static constexpr const char* NEXT = "Bt_Next";
 
   void OnTouchDown() override;
+  bool reachable() const override;
   void OnCheckUp() override;
   void OnTouchUp() override;
 

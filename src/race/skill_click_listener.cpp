@@ -1,5 +1,7 @@
 #include "race/skill_click_listener.h"
 
+#include <cmath>
+
 #include "core/sound_manager.h"
 #include "input/input_controller.h"
 #include "input/input_names.h"
@@ -37,6 +39,17 @@ ButtonSkills* SkillClickListener::bar() const {
 
 void SkillClickListener::tint(float grey) {
   if (auto* renderer = GetComponent<platform::SpriteRenderer>()) renderer->color = {grey, grey, grey, 1};
+}
+
+bool SkillClickListener::reachable() const { return racing(); }
+
+int SkillClickListener::shortcut() const {
+  // The slot this button sits in on screen, counted from the left.
+  const float x = transform().localPosition().x;
+  std::size_t best = 0;
+  for (std::size_t i = 1; i < ButtonSkills::POSITIONS.size(); ++i)
+    if (std::abs(ButtonSkills::POSITIONS[i] - x) < std::abs(ButtonSkills::POSITIONS[best] - x)) best = i;
+  return static_cast<int>(best) + 1;
 }
 
 void SkillClickListener::OnTouchDown() {

@@ -21,6 +21,9 @@ public:
   void setEnabled(bool enabled);
 
   void OnTouchDown() override;
+  bool reachable() const override;
+  /// Keys 1, 2, 3 (and the controller's X or LB, Y, RB) tap the buttons from the left.
+  int shortcut() const override;
   void OnCheckUp() override;
   void OnTouchUp() override;
 

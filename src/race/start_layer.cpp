@@ -43,6 +43,8 @@ void ButtonStartClickListener::Update() {
   Scenes::Load(Scenes::MAP);
 }
 
+bool ButtonStartClickListener::reachable() const { return inDialog(); }
+
 void ButtonStartClickListener::OnTouchDown() {
   if (!inDialog()) return;
   OverlayButton::tint(gameObject(), kPressedGrey);

@@ -21,6 +21,7 @@ public:
   platform::Ref<GameScreen> gameScreen;
 
   void OnTouchDown() override;
+  bool reachable() const override;
   void OnCheckUp() override;
   void OnTouchUp() override;
 

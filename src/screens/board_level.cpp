@@ -174,6 +174,8 @@ void LevelClickListener::tint(platform::Color color) {
   if (auto* renderer = GetComponent<platform::SpriteRenderer>()) renderer->color = color;
 }
 
+bool LevelClickListener::reachable() const { return onBoard(); }
+
 void LevelClickListener::OnTouchDown() {
   pressed_ = false;
   if (!onBoard()) return;

@@ -92,6 +92,7 @@ public:
   static constexpr float kShrinkSeconds = 0.5f;
 
   void OnTouchDown() override;
+  bool reachable() const override;
   void OnCheckUp() override;
   void OnTouchUp() override;
 

@@ -128,6 +128,8 @@ void LevelScreen::LateUpdate() {
 
 void LevelScreenBackButton::setScale(float s) { keepZ(transform(), s); }
 
+bool LevelScreenBackButton::reachable() const { return !dialogOpen(); }
+
 void LevelScreenBackButton::OnTouchDown() {
   if (dialogOpen()) return;
   setScale(kPressedScale);

@@ -56,6 +56,7 @@ public:
   static constexpr float kPressedScale = 0.9f;
 
   void OnTouchDown() override;
+  bool reachable() const override;
   void OnCheckUp() override;
   void OnTouchUp() override;
 

@@ -123,6 +123,8 @@ void MapScreenButton::Start() {
                          ": unknown handler ", platform::quotedForLog(handler));
 }
 
+bool MapScreenButton::reachable() const { return InputController::Name == InputNames::MAPS_SCREEN; }
+
 void MapScreenButton::OnTouchDown() {
   pressed_ = InputController::Name == InputNames::MAPS_SCREEN;
   if (!pressed_) return;

@@ -54,6 +54,7 @@ public:
   std::string handler;             // scene: "BackToMainMenu", "AdsButtonClick" or "WatchRewardVideoAds"
 
   void OnTouchDown() override;
+  bool reachable() const override;
   void OnCheckUp() override;
   void OnTouchUp() override;
 

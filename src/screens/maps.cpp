@@ -144,6 +144,8 @@ void WorldMapClickListener::tint(float grey) {
   if (auto* renderer = GetComponent<platform::SpriteRenderer>()) renderer->color = {grey, grey, grey, 1};
 }
 
+bool WorldMapClickListener::reachable() const { return InputController::Name == InputNames::MAPS_SCREEN; }
+
 void WorldMapClickListener::OnTouchDown() {
   // A press on a dialog over the map (its OK over this island, say) is the dialog's alone.
   accepted = InputController::Name == InputNames::MAPS_SCREEN;

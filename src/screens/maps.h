@@ -77,6 +77,7 @@ public:
   bool accepted = false; // the current press began in the map screen mode
 
   void OnTouchDown() override;
+  bool reachable() const override;
   void OnCheckUp() override;
   void OnTouchUp() override;
 

@@ -91,6 +91,8 @@ void ToolkitDemo::Start() {
   }
 }
 
+bool DemoButtonListener::reachable() const { return InputController::Name == ToolkitDemo::MODE; }
+
 void DemoButtonListener::OnTouchDown() {
   if (InputController::Name != ToolkitDemo::MODE) return;
   if (auto* sr = GetComponent<platform::SpriteRenderer>()) sr->color = {0.5f, 0.5f, 0.5f, 1};

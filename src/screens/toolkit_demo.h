@@ -34,6 +34,7 @@ private:
 class DemoButtonListener : public InputAdapter {
 public:
   void OnTouchDown() override;
+  bool reachable() const override;
   void OnTouchUp() override;
   void OnCheckUp() override;
 };

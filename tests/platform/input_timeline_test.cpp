@@ -1,5 +1,11 @@
 #include "platform/app/headless_driver.h"
+#include "platform/core/resources.h"
+#include "platform/input/input_recorder.h"
 #include "platform/input/input_timeline.h"
+
+#include <unistd.h>
+
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -174,6 +180,18 @@ TEST(InputTimeline, RejectsBadLinesWithSourceLineAndReason) {
       {"0 focus away", 1, "focus takes \"lost\" or \"gained\""},
       {"0 focus lost now", 1, "focus takes"},
       {"0 focus Lost", 1, "focus takes"},
+      {"0 time", 1, "time takes the frame's length"},
+      {"0 time fast", 1, "time takes the frame's length in seconds, got \"fast\""},
+      {"0 time 0", 1, "more than 0 and at most 1 second"},
+      {"0 time -0.01", 1, "more than 0 and at most 1 second"},
+      {"0 time 1.5", 1, "more than 0 and at most 1 second"},
+      {"0 time nan", 1, "time takes"},
+      {"3 time 0.01\n3 time 0.02", 2, "frame 3 has a time already"},
+      {"0 seed", 1, "seed takes one whole number"},
+      {"0 seed -4", 1, "seed takes one whole number, got \"-4\""},
+      {"0 seed 99999999999999999999999", 1, "seed takes one whole number"},
+      {"5 seed 4", 1, "the seed belongs to frame 0"},
+      {"0 seed 4\n0 seed 5", 2, "a second seed"},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -181,6 +199,69 @@ TEST(InputTimeline, RejectsBadLinesWithSourceLineAndReason) {
     const std::string where = "moves.txt:" + std::to_string(c.line) + ": ";
     EXPECT_TRUE(error.starts_with(where)) << "expected \"" << where << "...\", got \"" << error << "\"";
     EXPECT_NE(error.find(c.reason), std::string::npos) << "expected \"" << c.reason << "\" in \"" << error << "\"";
+  }
+}
+
+TEST(InputTimeline, TimeAndSeedLinesSetFrameLengthsFromTheirFrameOnAndTheSeed) {
+  std::string error;
+  auto t = InputTimeline::parse("0 seed 18446744073709551615\n0 time 0.02\n2 tap 1 2\n5 time 0.005\n9 time 1\n",
+                                "rec.txt", error);
+  ASSERT_TRUE(t) << error;
+  EXPECT_EQ(t->seed(), std::optional<std::uint64_t>(18446744073709551615u));
+  const std::pair<int, float> lengths[] = {{0, 0.02f}, {4, 0.02f}, {5, 0.005f}, {8, 0.005f}, {9, 1.0f}, {50, 1.0f}};
+  for (const auto& [frame, seconds] : lengths) EXPECT_EQ(t->frameTimeAt(frame), std::optional<float>(seconds)) << frame;
+  EXPECT_EQ(t->recordedFrames(), 10);
+  EXPECT_EQ(t->events().size(), 2u) << "the tap's press and release; time lines are no events";
+  auto old = InputTimeline::parse("3 tap 1 2\n", "old.txt", error);
+  ASSERT_TRUE(old);
+  EXPECT_FALSE(old->seed());
+  EXPECT_FALSE(old->frameTimeAt(3)) << "a timeline without time lines keeps the runner's own frame length";
+  EXPECT_EQ(old->recordedFrames(), 0);
+}
+
+TEST(InputRecorder, WritesWhatItHeardAsLinesThatParseBackToTheSameTimeline) {
+  const auto file = std::filesystem::temp_directory_path() / ("cd_recorder_" + std::to_string(::getpid()) + ".txt");
+  platform::InputState input;
+  {
+    platform::InputRecorder rec;
+    std::string error;
+    ASSERT_TRUE(rec.open(file, error)) << error;
+    rec.writeSeed(42);
+    // Device pixels of a 1600 x 960 window: half size is virtual.
+    rec.attach(input, [](Vector2 d) { return Vector2{d.x / 2, d.y / 2}; });
+    const float times[] = {0.0166667f, 0.0166667f, 0.0312345f, 0.1f, 0.1f};
+    for (int f = 0; f < 5; ++f) {
+      rec.beginFrame(f, times[f]);
+      input.beginFrame();
+      if (f == 1) input.pointerDown({801.5f, 123.25f});
+      if (f == 1) input.pointerMove({803, 125});
+      if (f == 2) input.pointerUp({803, 125});
+      if (f == 3) input.keyDown(KeyCode::Space), input.keyUp(KeyCode::Space), rec.focus(false);
+      if (f == 4) input.keyDown(KeyCode::Backspace), rec.focus(true);
+      input.queuePointerDown({1, 1}); // game code's own presses are not the player's
+    }
+    rec.finish();
+  }
+  std::string text, error;
+  ASSERT_TRUE(platform::Resources::readText(file, text, &error)) << error;
+  std::filesystem::remove(file);
+  auto t = InputTimeline::parse(text, "rec.txt", error);
+  ASSERT_TRUE(t) << error << "\n" << text;
+  EXPECT_EQ(t->seed(), std::optional<std::uint64_t>(42));
+  EXPECT_EQ(t->recordedFrames(), 5) << text;
+  const float expected[] = {0.0166667f, 0.0166667f, 0.0312345f, 0.1f, 0.1f};
+  for (int f = 0; f < 5; ++f) EXPECT_EQ(t->frameTimeAt(f), std::optional<float>(expected[f])) << "frame " << f;
+  using K = TimelineEvent::Kind;
+  const std::vector<TimelineEvent> want{
+      {1, K::Press, {400.75f, 61.625f}}, {1, K::Move, {401.5f, 62.5f}}, {2, K::Release, {401.5f, 62.5f}},
+      {3, K::KeyDown, {}, KeyCode::Space}, {3, K::KeyUp, {}, KeyCode::Space}, {3, K::FocusLost, {}},
+      {4, K::KeyDown, {}, KeyCode::Backspace}, {4, K::FocusGained, {}}};
+  ASSERT_EQ(t->events().size(), want.size()) << text;
+  for (std::size_t i = 0; i < want.size(); ++i) {
+    const TimelineEvent& e = t->events()[i];
+    EXPECT_TRUE(e.frame == want[i].frame && e.kind == want[i].kind && e.position == want[i].position &&
+                e.key == want[i].key)
+        << "event " << i << " of:\n" << text;
   }
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "platform/core/project_settings.h"
+#include "platform/input/gamepad.h"
+#include "platform/input/input_recorder.h"
 #include "platform/input/input_timeline.h"
 
 namespace platform {
@@ -22,6 +25,11 @@ struct AppConfig {
   /// Writes a PNG of frame `screenshotFrame` (-1: the last frame) when set.
   std::string screenshotFile;
   int screenshotFrame = -1;
+  /// Writes everything the session fed the game, with each frame's time, when set (--record).
+  std::shared_ptr<InputRecorder> recorder;
+  /// A window's game controllers and keys 1-3, while the frame's input is sampled: what they
+  /// ask for becomes pointer and key input here.
+  std::function<void(Runtime&, const PadEvent&)> onPad;
   /// Called once the runtime exists, before the first scene loads: objects made here (kept
   /// across scene loads) are there from the first frame whatever the first scene is.
   std::function<void(Runtime&)> beforeFirstScene;

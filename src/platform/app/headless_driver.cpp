@@ -62,13 +62,17 @@ bool HeadlessDriver::loadScene(const std::string& name) {
   return ok && !runtime_->sceneLoadFailed();
 }
 
+float HeadlessDriver::nextFrameSeconds() const {
+  // A recorded session's frames last what they lasted then.
+  if (auto recorded = timeline_.frameTimeAt(frame_)) return *recorded;
+  if (!frameTimes_.empty()) return frameTimes_[nextFrameTime_];
+  return FrameClock::kHeadlessStep;
+}
+
 void HeadlessDriver::step(int frames) {
   for (int i = 0; i < frames; ++i) {
-    float seconds = FrameClock::kHeadlessStep;
-    if (!frameTimes_.empty()) {
-      seconds = frameTimes_[nextFrameTime_];
-      nextFrameTime_ = (nextFrameTime_ + 1) % frameTimes_.size();
-    }
+    const float seconds = nextFrameSeconds();
+    if (!frameTimes_.empty()) nextFrameTime_ = (nextFrameTime_ + 1) % frameTimes_.size();
     runtime_->frame(seconds);
     ++frame_;
   }
@@ -147,6 +151,7 @@ void HeadlessDriver::applyInput() {
     case TimelineEvent::Kind::FocusGained: runtime_->sendApplicationFocus(true); break;
     }
   }
+  if (inputSource_) inputSource_();
 }
 
 } // namespace platform

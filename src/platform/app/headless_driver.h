@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -27,6 +28,9 @@ public:
   void step(int frames = 1);
   /// Frames run so far; the next frame to run has this number.
   int frame() const { return frame_; }
+  /// How long the next frame will last: the timeline's time for it, else the frame times set,
+  /// else 1/60 s.
+  float nextFrameSeconds() const;
   /// Frames from now on last these many seconds, in turn and over again (a window's uneven
   /// frames, say); empty goes back to the fixed 1/60 s.
   void setFrameTimes(std::vector<float> seconds);
@@ -40,6 +44,9 @@ public:
   /// Press at the next frame and release one frame later, at a virtual-screen position.
   void tap(Vector2 virtualPosition);
   void pressKey(KeyCode key);
+  /// Called while each frame's input is sampled, after the timeline's events: another source
+  /// of input (a game controller in tests) reporting into `runtime().input()`.
+  void setInputSource(std::function<void()> source) { inputSource_ = std::move(source); }
 
   /// Active object at an absolute path; null if absent.
   GameObject* find(std::string_view path) const { return runtime_->find(path); }
@@ -67,6 +74,7 @@ private:
   std::unique_ptr<Runtime> runtime_;
   std::shared_ptr<class HeadlessScreen> screen_;
   InputTimeline timeline_;
+  std::function<void()> inputSource_;
   int frame_ = 0;
   std::vector<float> frameTimes_;
   std::size_t nextFrameTime_ = 0;

@@ -13,6 +13,7 @@
 #include "platform/core/log.h"
 #include "platform/core/runtime.h"
 #include "platform/core/time.h"
+#include "platform/input/gamepad.h"
 #include "platform/prefs/prefs.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/render_system.h"
@@ -42,6 +43,19 @@ struct SdlVideo {
   ~SdlVideo() {
     Application::setUrlOpener(nullptr);
     if (ok) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  }
+};
+
+/// SDL's game-controller system, while the window runs; a machine without one plays on.
+struct SdlControllers {
+  bool ok = false;
+  explicit SdlControllers(bool wanted) {
+    if (!wanted) return;
+    ok = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    if (!ok) Log::warning("no game controllers this run: ", SDL_GetError());
+  }
+  ~SdlControllers() {
+    if (ok) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   }
 };
 
@@ -184,7 +198,10 @@ bool isInput(const SDL_Event& e) {
   case SDL_FINGERUP:
   case SDL_FINGERMOTION:
   case SDL_KEYDOWN:
-  case SDL_KEYUP: return true;
+  case SDL_KEYUP:
+  case SDL_CONTROLLERBUTTONDOWN:
+  case SDL_CONTROLLERBUTTONUP:
+  case SDL_CONTROLLERAXISMOTION: return true;
   default: return false;
   }
 }
@@ -239,8 +256,11 @@ int runWindowed(const AppConfig& config) {
   auto screen = std::make_shared<WindowScreen>(window.get(), config.settings.virtualWidth,
                                                config.settings.virtualHeight);
   Screen::setBackend(screen);
+  SdlControllers controllers(static_cast<bool>(config.onPad));
   int exitCode = 0;
   {
+    Gamepads pads;
+    std::vector<PadEvent> padEvents;
     Runtime rt(config.settings);
     PhysicsWorld::of(rt).setInterpolation(true); // smooth bodies at any refresh rate
     SDL_Window* win = window.get();
@@ -276,6 +296,18 @@ int runWindowed(const AppConfig& config) {
     };
 
     int frameNumber = 0;
+    if (InputRecorder* rec = config.recorder.get()) {
+      // Recorded in virtual-screen units, through the letterbox the window has now.
+      rec->attach(rt.input(), [&](Vector2 d) {
+        int w = 0, h = 0;
+        outputSize(win, ren, w, h);
+        const Rect box = letterbox(w, h, config.settings.virtualWidth, config.settings.virtualHeight);
+        if (box.width <= 0 || box.height <= 0) return d;
+        return Vector2{(d.x - box.x) * float(config.settings.virtualWidth) / box.width,
+                       (d.y - box.y) * float(config.settings.virtualHeight) / box.height};
+      });
+      rt.hooks().focusChanged = [rec](bool gained) { rec->focus(gained); };
+    }
     rt.hooks().sampleInput = [&] {
       InputState& in = rt.input();
       // A scripted timeline (--input) plays into the window too, through the letterbox.
@@ -302,6 +334,11 @@ int runWindowed(const AppConfig& config) {
       SDL_Event e;
       while (SDL_PollEvent(&e)) {
         noteEvent(e);
+        if (config.onPad && pads.handle(e, padEvents)) {
+          for (const PadEvent& p : padEvents) config.onPad(rt, p);
+          padEvents.clear();
+          continue;
+        }
         switch (e.type) {
         case SDL_QUIT: running = false; break;
         case SDL_APP_WILLENTERBACKGROUND: // a phone sending the app away loses focus too
@@ -409,7 +446,9 @@ int runWindowed(const AppConfig& config) {
     FrameStats stats;
     for (int frame = 0; running && (config.frames < 0 || frame < config.frames); ++frame) {
       const double start = secondsNow();
-      rt.frame(clock.tick());
+      const float seconds = clock.tick();
+      if (config.recorder) config.recorder->beginFrame(frame, seconds);
+      rt.frame(seconds);
       double now = secondsNow();
       stats.count(presented, now);
       if (rt.sceneLoadFailed()) {

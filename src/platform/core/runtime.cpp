@@ -532,6 +532,7 @@ void Runtime::offerInputToOverlay(float deltaSeconds) {
 }
 
 void Runtime::sendApplicationFocus(bool hasFocus) {
+  if (hooks_.focusChanged) hooks_.focusChanged(hasFocus);
   // A local walk: the frame's own order list may be in use when this arrives mid-frame.
   std::vector<Component*> snapshot;
   collectOrder(snapshot);

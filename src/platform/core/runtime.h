@@ -28,6 +28,7 @@ struct FrameHooks {
   /// Step 4's end: how far (0..1) the frame's time has run into the next physics step.
   std::function<void(float)> afterFixedSteps;
   std::function<void()> render;                // step 7
+  std::function<void(bool)> focusChanged;      // before the components hear of a focus change
 };
 
 /// Owns every game object: the loaded scene and the kept scene. Runs frames in this order:

@@ -19,15 +19,36 @@ void InputState::beginFrame() {
 
 void InputState::apply(const HeldOver& e) {
   switch (e.kind) {
-  case HeldOver::Kind::PointerDown: pointerDown(e.position); break;
-  case HeldOver::Kind::PointerMove: pointerMove(e.position); break;
-  case HeldOver::Kind::PointerUp: pointerUp(e.position); break;
-  case HeldOver::Kind::KeyDown: keyDown(e.key); break;
-  case HeldOver::Kind::KeyUp: keyUp(e.key); break;
+  case HeldOver::Kind::PointerDown: pointerDownNow(e.position); break;
+  case HeldOver::Kind::PointerMove: pointerMoveNow(e.position); break;
+  case HeldOver::Kind::PointerUp: pointerUpNow(e.position); break;
+  case HeldOver::Kind::KeyDown: keyDownNow(e.key); break;
+  case HeldOver::Kind::KeyUp: keyUpNow(e.key); break;
   }
 }
 
 void InputState::pointerDown(Vector2 position) {
+  note(Change::PointerDown, position);
+  pointerDownNow(position);
+}
+void InputState::pointerMove(Vector2 position) {
+  note(Change::PointerMove, position);
+  pointerMoveNow(position);
+}
+void InputState::pointerUp(Vector2 position) {
+  note(Change::PointerUp, position);
+  pointerUpNow(position);
+}
+void InputState::keyDown(KeyCode key) {
+  note(Change::KeyDown, {}, key);
+  keyDownNow(key);
+}
+void InputState::keyUp(KeyCode key) {
+  note(Change::KeyUp, {}, key);
+  keyUpNow(key);
+}
+
+void InputState::pointerDownNow(Vector2 position) {
   // Behind a held-over event, or a second change this frame: wait, keeping the order.
   if (pointerHeldOver_ > 0 || (!held_ && (wentDown_ || wentUp_))) {
     heldOver_.push_back({HeldOver::Kind::PointerDown, position});
@@ -39,7 +60,7 @@ void InputState::pointerDown(Vector2 position) {
   held_ = true;
 }
 
-void InputState::pointerMove(Vector2 position) {
+void InputState::pointerMoveNow(Vector2 position) {
   // A move after a held-over release belongs to its frame, not to the press shown now.
   if (pointerHeldOver_ > 0) {
     heldOver_.push_back({HeldOver::Kind::PointerMove, position});
@@ -49,7 +70,7 @@ void InputState::pointerMove(Vector2 position) {
   position_ = position;
 }
 
-void InputState::pointerUp(Vector2 position) {
+void InputState::pointerUpNow(Vector2 position) {
   if (pointerHeldOver_ > 0 || (held_ && (wentDown_ || wentUp_))) {
     heldOver_.push_back({HeldOver::Kind::PointerUp, position});
     ++pointerHeldOver_;
@@ -70,7 +91,7 @@ void InputState::queuePointerUp(Vector2 position) {
   ++pointerHeldOver_;
 }
 
-void InputState::keyDown(KeyCode key) {
+void InputState::keyDownNow(KeyCode key) {
   auto& k = keys_[index(key)];
   if (k.heldOver > 0 || (!k.held && (k.wentDown || k.wentUp))) {
     heldOver_.push_back({HeldOver::Kind::KeyDown, {}, key});
@@ -81,7 +102,7 @@ void InputState::keyDown(KeyCode key) {
   k.held = true;
 }
 
-void InputState::keyUp(KeyCode key) {
+void InputState::keyUpNow(KeyCode key) {
   auto& k = keys_[index(key)];
   if (k.heldOver > 0 || (k.held && (k.wentDown || k.wentUp))) {
     heldOver_.push_back({HeldOver::Kind::KeyUp, {}, key});

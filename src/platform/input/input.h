@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "platform/core/math.h"
@@ -39,6 +40,12 @@ public:
   bool keyWentUp(KeyCode key) const { return keys_[index(key)].wentUp && !keysHidden_; }
   bool keyHeld(KeyCode key) const { return keys_[index(key)].held && !keysHidden_; }
 
+  /// What reached the state from outside (pointer and key events, not the held-over replays of
+  /// them nor queued presses of game code), as it arrives: a recording of a session listens here.
+  enum class Change { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp };
+  using Observer = std::function<void(Change, Vector2 devicePosition, KeyCode)>;
+  void setObserver(Observer observer) { observer_ = std::move(observer); }
+
   /// Until the next beginFrame every reader sees the pointer (or the keys) idle: something over
   /// the scene took them this frame.
   void hideFromGame(bool pointer, bool keys) {
@@ -59,6 +66,16 @@ private:
   };
   static std::size_t index(KeyCode key) { return static_cast<std::size_t>(key); }
   void apply(const HeldOver& event);
+  void note(Change change, Vector2 position, KeyCode key = KeyCode::Escape) {
+    if (observer_) observer_(change, position, key);
+  }
+  void pointerDownNow(Vector2 position);
+  void pointerMoveNow(Vector2 position);
+  void pointerUpNow(Vector2 position);
+  void keyDownNow(KeyCode key);
+  void keyUpNow(KeyCode key);
+
+  Observer observer_;
 
   bool wentDown_ = false, wentUp_ = false, held_ = false;
   bool pointerHidden_ = false, keysHidden_ = false;

@@ -50,6 +50,22 @@ std::vector<TimelineEvent> InputTimeline::eventsAt(int frame) const {
   return out;
 }
 
+void InputTimeline::addFrameTime(int frame, float seconds) {
+  if (!frameTimes_.empty() && frameTimes_.back().frame >= frame) {
+    // The same frame again replaces its time; an earlier one is dropped (times only go forward).
+    if (frameTimes_.back().frame == frame) frameTimes_.back().seconds = seconds;
+    return;
+  }
+  frameTimes_.push_back({frame, seconds});
+}
+
+std::optional<float> InputTimeline::frameTimeAt(int frame) const {
+  auto after = std::upper_bound(frameTimes_.begin(), frameTimes_.end(), frame,
+                                [](int f, const FrameTime& t) { return f < t.frame; });
+  if (after == frameTimes_.begin()) return std::nullopt;
+  return std::prev(after)->seconds;
+}
+
 int InputTimeline::lastFrame() const { return events_.empty() ? -1 : events_.back().frame; }
 
 std::optional<InputTimeline> InputTimeline::parse(std::string_view text, const std::string& source,
@@ -118,6 +134,24 @@ std::optional<InputTimeline> InputTimeline::parse(std::string_view text, const s
       if (w.size() != 3 || (w[2] != "lost" && w[2] != "gained")) return fail("focus takes \"lost\" or \"gained\"");
       e.kind = w[2] == "lost" ? TimelineEvent::Kind::FocusLost : TimelineEvent::Kind::FocusGained;
       timeline.events_.push_back(e);
+    } else if (verb == "time") {
+      float seconds = 0;
+      if (w.size() != 3 || !parseFloat(w[2], seconds))
+        return fail("time takes the frame's length in seconds" + (w.size() == 3 ? ", got " + quotedForLog(w[2]) : std::string()));
+      if (!(seconds > 0) || seconds > kMaxFrameTime)
+        return fail("a frame lasts more than 0 and at most 1 second, got " + quotedForLog(w[2]));
+      if (!timeline.frameTimes_.empty() && timeline.frameTimes_.back().frame == e.frame)
+        return fail("frame " + std::to_string(e.frame) + " has a time already");
+      timeline.frameTimes_.push_back({e.frame, seconds});
+    } else if (verb == "seed") {
+      std::uint64_t seed = 0;
+      if (w.size() != 3) return fail("seed takes one whole number");
+      auto [ptr, ec] = std::from_chars(w[2].data(), w[2].data() + w[2].size(), seed);
+      if (ec != std::errc() || ptr != w[2].data() + w[2].size())
+        return fail("seed takes one whole number, got " + quotedForLog(w[2]));
+      if (e.frame != 0) return fail("the seed belongs to frame 0");
+      if (timeline.seed_) return fail("a second seed");
+      timeline.seed_ = seed;
     } else {
       return fail("unknown event " + quotedForLog(verb));
     }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,6 +26,8 @@ struct TimelineEvent {
 ///   <frame> tap <x> <y>              press at <frame>, release at <frame> + 1
 ///   <frame> key|keydown|keyup escape|backspace|space   ("key" is down, then up a frame later)
 ///   <frame> focus lost|gained
+///   <frame> time <seconds>           frames from here on last this long (a recorded session)
+///   0 seed <n>                       the random seed of the recorded session
 /// '#' starts a comment; blank lines are ignored. Frames must not go backwards.
 class InputTimeline {
 public:
@@ -38,8 +41,27 @@ public:
   /// The last frame that has an event, or -1.
   int lastFrame() const;
 
+  /// The longest frame a timeline may ask for, in seconds.
+  static constexpr float kMaxFrameTime = 1.0f;
+  struct FrameTime {
+    int frame = 0;
+    float seconds = 0;
+  };
+  /// Frames from `frame` on last `seconds` (until the next change); frames must not go backwards.
+  void addFrameTime(int frame, float seconds);
+  const std::vector<FrameTime>& frameTimes() const { return frameTimes_; }
+  /// How long frame `frame` lasts; nothing before the first time line.
+  std::optional<float> frameTimeAt(int frame) const;
+  /// One past the last frame with a time line: how many frames a recording covers (0 if none).
+  int recordedFrames() const { return frameTimes_.empty() ? 0 : frameTimes_.back().frame + 1; }
+
+  std::optional<std::uint64_t> seed() const { return seed_; }
+  void setSeed(std::uint64_t seed) { seed_ = seed; }
+
 private:
   std::vector<TimelineEvent> events_; // sorted by frame, stable
+  std::vector<FrameTime> frameTimes_; // sorted by frame, one a frame
+  std::optional<std::uint64_t> seed_;
 };
 
 } // namespace platform
