@@ -32,6 +32,7 @@ CD_REGISTER_COMPONENT(MainMenuAnimals, "MainMenu.MainMenuAnimals", .field("anima
 CD_REGISTER_COMPONENT(Logo, "MainMenu.Logo");
 CD_REGISTER_COMPONENT(Buttons, "MainMenu.Buttons", .field("buttons", &Buttons::buttons));
 CD_REGISTER_COMPONENT(TouchText, "MainMenu.TouchText", .field("text", &TouchText::text));
+CD_REGISTER_COMPONENT(MainMenu::TapToPlay, "MainMenu.TapToPlay");
 CD_REGISTER_COMPONENT(ButtonClickListener, "MainMenu.ButtonClickListener",
                       .field("buttonIndex", &ButtonClickListener::buttonIndex)
                       .field("settingLayer", &ButtonClickListener::settingLayer)
@@ -222,6 +223,14 @@ void ButtonClickListener::createDialog() {
                        }),
                        Dialog::DialogButton([] { InputController::Name = std::string(InputNames::MAINMENU); }));
 }
+
+bool MainMenu::TapToPlay::reachable() const { return InputController::Enabled && inMainMenuMode(); }
+
+void MainMenu::TapToPlay::OnTouchDown() {
+  if (reachable()) Scenes::Load(Scenes::MAP);
+}
+
+bool ButtonClickListener::reachable() const { return inMainMenuMode(); }
 
 void ButtonClickListener::OnTouchDown() {
   if (!inMainMenuMode()) return;

@@ -91,6 +91,16 @@ private:
 
 /// One of the menu's three buttons: 0 opens the store page of another title, 1 the settings
 /// panel, 2 the offer of gold for a video. Acts only while the main menu owns the pointer.
+/// The "Tap to play" plate as a button, for a game controller: its press goes to the world map,
+/// as a press that no button takes does. A mouse or finger on it does the same.
+class TapToPlay : public InputAdapter {
+public:
+  void OnTouchDown() override;
+  void OnCheckUp() override {}
+  void OnTouchUp() override {}
+  bool reachable() const override;
+};
+
 class ButtonClickListener : public InputAdapter {
 public:
   static constexpr int STORE = 0, SETTINGS = 1, FREE_GOLD = 2;
@@ -105,6 +115,7 @@ public:
   void OnTouchDown() override;
   void OnCheckUp() override;
   void OnTouchUp() override;
+  bool reachable() const override;
 
   /// The configured store link; empty when the settings could not be read.
   const std::string& storeLink() const { return storeLink_; }

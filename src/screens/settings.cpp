@@ -99,6 +99,8 @@ void ButtonClickListener::showSwitch() {
   if (auto* r = GetComponent<platform::SpriteRenderer>()) r->sprite = (*faces)[on ? 0 : 1];
 }
 
+bool ButtonClickListener::reachable() const { return inDialogMode(); }
+
 void ButtonClickListener::OnTouchDown() {
   if (!inDialogMode()) return;
   setScale(*this, kPressedScale);

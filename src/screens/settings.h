@@ -45,6 +45,7 @@ public:
   void OnTouchDown() override;
   void OnCheckUp() override;
   void OnTouchUp() override;
+  bool reachable() const override;
 
 protected:
   void Start() override;

@@ -323,6 +323,8 @@ void ShopButton::setGrey(float grey) {
   if (auto* renderer = GetComponent<platform::SpriteRenderer>()) renderer->color = {grey, grey, grey, 1};
 }
 
+bool ShopButton::reachable() const { return shop::inShopMode(); }
+
 void ShopButton::OnTouchDown() {
   pressed_ = shop::inShopMode();
   if (!pressed_) return;

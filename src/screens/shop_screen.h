@@ -170,6 +170,7 @@ public:
   void OnTouchDown() final;
   void OnCheckUp() final;
   void OnTouchUp() final;
+  bool reachable() const override;
 
 protected:
   virtual void pressedLook(bool pressed) = 0;

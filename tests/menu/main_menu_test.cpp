@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ads/ads_manager.h"
@@ -20,6 +21,7 @@
 #include "input/input_controller.h"
 #include "input/input_names.h"
 #include "input/input_processor.h"
+#include "input/pad_navigator.h"
 #include "platform/app/headless_driver.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/audio_recorder.h"
@@ -660,3 +662,45 @@ TEST_F(MainMenuTest, BackButtonReturnsToTheMainMenuInEveryMode) {
 }
 
 } // namespace
+
+TEST_F(MainMenuTest, AControllerReachesTheMapThroughTheTapToPlayPlateOnceTheIntroIsOver) {
+  auto* pad = driver->runtime().createObject("PadNavigator")->AddComponent<PadNavigator>();
+  // Controller events reach the navigator while the frame samples its input, as in the window.
+  std::vector<platform::PadEvent> events;
+  driver->setInputSource([&] {
+    for (const platform::PadEvent& e : std::exchange(events, {})) pad->navigate(e);
+  });
+  auto send = [&](platform::PadAction action, bool down) {
+    events.push_back({action, down});
+    driver->step(1);
+  };
+  GameObject* plate = driver->find("TouchText/Text");
+  ASSERT_NE(plate, nullptr);
+  auto onPlate = [&] {
+    const auto at = pad->highlight();
+    const auto* p = plate->GetComponent<InputProcessor>();
+    return at && p && at->x == p->position.x && at->y == p->position.y;
+  };
+  auto confirm = [&] {
+    send(platform::PadAction::Confirm, true);
+    send(platform::PadAction::Confirm, false);
+  };
+  auto walkToPlate = [&] {
+    for (platform::PadAction way : {platform::PadAction::Down, platform::PadAction::Left, platform::PadAction::Up})
+      for (int i = 0; i < 4 && !onPlate(); ++i) {
+        send(way, true);
+        send(way, false);
+      }
+    return onPlate();
+  };
+
+  until(1.0);
+  EXPECT_FALSE(walkToPlate()) << "the plate is no button during the intro";
+  confirm();
+  EXPECT_EQ(sceneAfterAFrame(), "MainMenuScene");
+
+  afterIntro();
+  ASSERT_TRUE(walkToPlate()) << "the d-pad never reached the tap-to-play plate";
+  confirm();
+  EXPECT_EQ(sceneAfterAFrame(), "MapScene");
+}
