@@ -26,7 +26,8 @@ bool members(JsonReader& r, const Json& object, const std::string& at, std::init
              Read read) {
   if (!r.check(object.is_object(), at, std::string("expected an object, got ") + platform::jsonTypeName(object)))
     return false;
-  for (const auto& [key, value] : object.items()) {
+  for (const auto& item : object.items()) {
+    const std::string& key = item.key(); // a name, not a structured binding: clang 14 cannot capture those
     if (std::none_of(keys.begin(), keys.end(), [&](const char* k) { return key == k; }))
       return r.fail(at + "/" + key, "unknown key " + quotedForLog(key));
   }

@@ -33,7 +33,8 @@ std::optional<HouseAdsSettings> HouseAdsSettings::parse(std::string_view source,
                                                                {"shortToast", &s.shortToast},
                                                                {"longToast", &s.longToast},
                                                                {"toastFade", &s.toastFade}}};
-  for (const auto& [key, value] : doc.items()) {
+  for (const auto& item : doc.items()) {
+    const std::string& key = item.key(); // a name, not a structured binding: clang 14 cannot capture those
     const bool known = key == "networks" || std::any_of(seconds.begin(), seconds.end(),
                                                         [&](const auto& e) { return key == e.first; });
     if (!known) return r.fail("/" + key, "unknown key " + quotedForLog(key)), std::nullopt;
