@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
 """Bot races over every level, each seed, in the sanitizer build.
 
-Every run gets a fresh data folder and its own log. A run passes when it exits 0 (the race
+Besides one race a level, each seed also plays the whole road: a campaign of --road-races races
+from the main menu through the map, the level board, the shop (buying and upgrading) and the
+result, in one process (`--autoplay --from-menu --races N`). Every run gets a fresh data folder
+and its own log. A run passes when it exits 0 (the race
 finished) or 3 (out of frames, listed apart) and its stderr holds no sanitizer report. The last
 line is the summary; the exit status is 1 when any run failed.
 """
@@ -52,8 +55,9 @@ def first_finding(stderr_text):
 
 
 class Run:
-    def __init__(self, world, level, seed):
+    def __init__(self, world, level, seed, road_races=0):
         self.world, self.level, self.seed = world, level, seed
+        self.road_races = road_races  # > 0: a campaign from the main menu instead of one race
         self.code = None
         self.signal = None
         self.seconds = 0.0
@@ -65,6 +69,8 @@ class Run:
 
     @property
     def name(self):
+        if self.road_races:
+            return f"road {self.road_races} races seed {self.seed}"
         return f"w{self.world} l{self.level:<2} seed {self.seed}"
 
     @property
@@ -84,12 +90,18 @@ class Run:
 
 
 def run_one(run, args, env, logroot):
-    run.logdir = os.path.join(logroot, f"w{run.world}_l{run.level}_s{run.seed}")
+    tag = f"road_s{run.seed}" if run.road_races else f"w{run.world}_l{run.level}_s{run.seed}"
+    run.logdir = os.path.join(logroot, tag)
     os.makedirs(run.logdir)
     data_dir = tempfile.mkdtemp(prefix="cd-soak-")
-    cmd = [args.binary, "--headless", "--autoplay",
-           "--world", str(run.world), "--level", str(run.level), "--seed", str(run.seed),
-           "--frames", str(args.frames), "--data-dir", data_dir,
+    if run.road_races:
+        where = ["--from-menu", "--races", str(run.road_races)]
+        frames = args.frames * run.road_races
+    else:
+        where = ["--world", str(run.world), "--level", str(run.level)]
+        frames = args.frames
+    cmd = [args.binary, "--headless", "--autoplay", *where, "--seed", str(run.seed),
+           "--frames", str(frames), "--data-dir", data_dir,
            "--log", os.path.join(run.logdir, "game.log")]
     out_path = os.path.join(run.logdir, "stdout")
     err_path = os.path.join(run.logdir, "stderr")
@@ -137,6 +149,8 @@ def main():
     p.add_argument("--worlds", default="0-3")
     p.add_argument("--levels", default="0-14")
     p.add_argument("--frames", type=int, default=20000, help="frame budget a race (default 20000)")
+    p.add_argument("--road-races", type=int, default=20,
+                   help="races of each seed's campaign from the main menu (0: none; default 20)")
     p.add_argument("--jobs", type=int, default=os.cpu_count() or 1)
     p.add_argument("--timeout", type=float, default=1800, help="seconds before a run is killed")
     p.add_argument("--logs", default=os.path.join(here, "build/soak"),
@@ -149,7 +163,9 @@ def main():
 
     worlds = parse_range(args.worlds, "--worlds")
     levels = parse_range(args.levels, "--levels")
-    runs = [Run(w, l, s) for s in range(1, args.seeds + 1) for w in worlds for l in levels]
+    # The long campaigns first, so they do not finish last on their own.
+    runs = [Run(0, 0, s, args.road_races) for s in range(1, args.seeds + 1) if args.road_races > 0]
+    runs += [Run(w, l, s) for s in range(1, args.seeds + 1) for w in worlds for l in levels]
     logroot = os.path.join(args.logs, time.strftime("%Y%m%d-%H%M%S"))
     os.makedirs(logroot)
 
@@ -159,7 +175,8 @@ def main():
     env.setdefault("UBSAN_OPTIONS", "print_stacktrace=1:halt_on_error=1")
     env.setdefault("SDL_AUDIODRIVER", "dummy")
 
-    print(f"soak: {len(runs)} runs ({args.seeds} seed(s) x {len(worlds) * len(levels)} levels), "
+    print(f"soak: {len(runs)} runs ({args.seeds} seed(s) x {len(worlds) * len(levels)} levels"
+          f"{f', and a {args.road_races}-race road each' if args.road_races > 0 else ''}), "
           f"{args.jobs} at a time, {args.frames} frames each, logs in {logroot}", flush=True)
     started = time.monotonic()
     done = 0
