@@ -130,10 +130,13 @@ struct Memory {
 
 /// A hundred races in one process, one after the other through the result's replay button, the
 /// bot racing each (jungle level 2). Memory after the tenth and the hundredth race, as they load
-/// the next: what every race leaves behind shows as growth from one to the other.
+/// the next: what every race leaves behind shows as growth from one to the other. SOUND_LOG 1
+/// keeps the log of sounds played as every run does (it holds the last Audio::kMaxEvents);
+/// SOUND_LOG 0 empties it after every race, which leaves what the races themselves keep.
 void ChainedRaces(benchmark::State& state) {
   constexpr int kRaces = 100;
   RaceSetup setup;
+  const bool keepSoundLog = state.range(0) != 0;
   Attr::currentWorld = 0;
   Attr::currentLevel = 1;
   Random::InitState(1);
@@ -154,6 +157,7 @@ void ChainedRaces(benchmark::State& state) {
       // A race without its bot: the first, or the one the last bot's replay tap loaded.
       if (GamePlay::AutoPlayer::left == GamePlay::AutoPlayer::Leaving::Tapped) {
         ++races;
+        if (!keepSoundLog) Audio::clearEvents();
         if (races == 10) at10 = Memory::now();
         if (races == kRaces) at100 = Memory::now();
       }
@@ -172,6 +176,6 @@ void ChainedRaces(benchmark::State& state) {
   state.counters["sound_log_100"] = at100.soundEvents;
   state.counters["heap_KiB_a_race"] = (at100.heapKiB - at10.heapKiB) / (kRaces - 10);
 }
-BENCHMARK(ChainedRaces)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(ChainedRaces)->ArgName("SOUND_LOG")->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace
