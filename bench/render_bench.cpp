@@ -1,5 +1,11 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+#include "bench_race.h"
+
 #include "platform/app/headless_driver.h"
 #include "platform/core/random.h"
 #include "platform/render/camera.h"
@@ -40,5 +46,40 @@ void SoftwareFrame300Sprites(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 300);
 }
 BENCHMARK(SoftwareFrame300Sprites)->Unit(benchmark::kMillisecond);
+
+/// A mid-race frame of "GameScene" drawn by the headless software renderer at 800 x 480: the
+/// backdrop, the track, eight racers, bullets and effects of a fight (see fightFrame), the task
+/// bar and the skill buttons. The race runs on a frame between draws, off the clock, so each
+/// draw is of a new picture; the pictures were decoded by a first draw before the timing.
+void SoftwareRaceFrame(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  bench::RaceSetup setup;
+  const int world = static_cast<int>(state.range(0)), level = static_cast<int>(state.range(1));
+  auto race = std::make_unique<bench::BenchRace>(setup.settings, world, level, 0);
+  if (!race->screen) return state.SkipWithError("GameScene did not load");
+  int frame = 0;
+  for (; frame < 600 && race->running(); ++frame) bench::fightFrame(*race, frame + 1); // ten seconds in
+  std::string error;
+  if (!race->driver->renderFrame(error)) return state.SkipWithError(error.c_str());
+  std::vector<double> ms;
+  for (auto _ : state) {
+    if (!race->running()) {
+      race = std::make_unique<bench::BenchRace>(setup.settings, world, level, 0);
+      frame = 0;
+      if (!race->screen || !race->driver->renderFrame(error)) return state.SkipWithError("the next race did not start");
+    }
+    bench::fightFrame(*race, ++frame);
+    const auto t = Clock::now();
+    if (!race->driver->renderFrame(error)) return state.SkipWithError(error.c_str());
+    const double elapsed = std::chrono::duration<double>(Clock::now() - t).count();
+    state.SetIterationTime(elapsed);
+    ms.push_back(elapsed * 1000);
+  }
+  std::sort(ms.begin(), ms.end());
+  state.counters["median_ms"] = ms[ms.size() / 2];
+  state.counters["p99_ms"] = ms[ms.size() * 99 / 100];
+  state.counters["limit_ms"] = 3;
+}
+BENCHMARK(SoftwareRaceFrame)->ArgNames({"W", "L"})->Args({0, 0})->Args({2, 2})->Args({3, 8})->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -16,9 +16,10 @@ included) from /proc/PID/stat; the busy threads come from /proc/PID/task/*/stat.
 come from the game's own log: CRITTERDASH_FRAME_STATS=1 makes it log frames run and presented
 once a second.
 quit: the window manager's close (alt+F4) to the end of the process, half the runs mid-race.
-startup: `critterdash --scene GameScene --world 2 --level 2 --frames 1 --windowed 1280x768`
-beside bench/bare_window (a window, a renderer and one presented frame, made the way the game
-makes them), runs interleaved; wall time and peak RSS (getrusage of the child).
+startup: `critterdash --frames 1 --windowed 1280x768` (the main menu's first frame; --scene
+GameScene for a race's) beside bench/bare_window (a window, a renderer and one presented frame,
+made the way the game makes them), runs interleaved; wall time and peak RSS (getrusage of the
+child), each ratio beside its limit (1.5 for the wall time, 1.3 for the peak memory).
 """
 import argparse
 import os
@@ -261,8 +262,11 @@ def bench_startup(args):
     display = Display(wm=False)
     data = tempfile.mkdtemp(prefix="cd-start-")
     env = game_env(display, args)
-    game = [os.path.join(ROOT, args.build, "critterdash"), "--scene", "GameScene", "--world", "2", "--level", "2",
-            "--frames", "1", "--windowed", "1280x768", "--data-dir", data, *args.extra]
+    scene = ["--scene", args.scene] if args.scene != "MainMenuScene" else []
+    if args.scene == "GameScene":
+        scene += ["--world", "2", "--level", "2"]
+    game = [os.path.join(ROOT, args.build, "critterdash"), *scene, "--frames", "1", "--windowed", "1280x768",
+            "--data-dir", data, *args.extra]
     bare = [os.path.join(ROOT, args.build, "bench", "bare_window"), "1280", "768"]
     if args.game:  # another build of the game, to compare two versions against the same floor
         game[0] = os.path.abspath(args.game)
@@ -279,8 +283,9 @@ def bench_startup(args):
         for k, (w, m) in med.items():
             print(f"{k:5s} wall median {w * 1000:7.1f} ms (fastest {low[k] * 1000:6.1f})   "
                   f"peak RSS median {m / 1024:6.1f} MiB")
-        print(f"game / bare: wall {med['game'][0] / med['bare'][0]:.2f}x (fastest {low['game'] / low['bare']:.2f}x), "
-              f"peak RSS {med['game'][1] / med['bare'][1]:.2f}x")
+        print(f"{args.scene} first frame / bare window: wall {med['game'][0] / med['bare'][0]:.2f}x "
+              f"(fastest {low['game'] / low['bare']:.2f}x), limit 1.5x; "
+              f"peak RSS {med['game'][1] / med['bare'][1]:.2f}x, limit 1.3x")
     finally:
         display.close()
         shutil.rmtree(data, ignore_errors=True)
@@ -294,6 +299,7 @@ def main():
     p.add_argument("--audio", default="dummy", help="SDL_AUDIODRIVER ('' for SDL's choice)")
     p.add_argument("--seconds", type=float, default=10)
     p.add_argument("--size", default="1280x768", help="window size for idle and quit")
+    p.add_argument("--scene", default="MainMenuScene", help="startup: the first scene (the game's own by default)")
     p.add_argument("--game", help="startup: the game program to measure (default: the build's)")
     p.add_argument("--game-arg", dest="extra", action="append", default=[],
                    help="startup: one more option for the game (repeat for more), e.g. --game-arg=--mute")

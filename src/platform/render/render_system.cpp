@@ -55,6 +55,11 @@ bool sameOwner(const std::weak_ptr<const Texture>& a, const std::shared_ptr<cons
 struct RenderSystem::Slot {
   std::weak_ptr<const Texture> owner;
   std::unique_ptr<SDL_Texture, SdlTextureDeleter> texture;
+  // The picture at half its stored size, for quads drawn at exactly half of it (a @2x picture on
+  // a screen of the virtual size): those then draw unscaled, where SDL's software renderer would
+  // scale the whole picture again on every draw. Made from `texture` by SDL's own scaling.
+  std::unique_ptr<SDL_Texture, SdlTextureDeleter> half;
+  bool halfFailed = false;
   std::uint64_t id = 0;          // new whenever the slot holds another texture
   std::uint64_t usedInBuild = 0; // the last build that drew it
   bool failed = false;           // decoding or uploading failed once; not tried again
@@ -75,6 +80,7 @@ struct RenderSystem::Op {
   std::uint64_t slotId = 0; // what `slot` held when the list was built
   int firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0; // Geometry
   bool translucent = false; // Geometry: a vertex colour has alpha below 1
+  bool half = false;        // Geometry: drawn from the slot's half-size copy
   SDL_FRect dst{};          // Gui
   SDL_Rect clip{};          // Gui, when `clipped`
   bool clipped = false;
@@ -84,7 +90,7 @@ struct RenderSystem::Op {
   bool operator==(const Op& o) const {
     return kind == o.kind && std::memcmp(&color, &o.color, sizeof color) == 0 && slotId == o.slotId &&
            firstVertex == o.firstVertex && vertexCount == o.vertexCount && firstIndex == o.firstIndex &&
-           indexCount == o.indexCount && translucent == o.translucent &&
+           indexCount == o.indexCount && translucent == o.translucent && half == o.half &&
            std::memcmp(&dst, &o.dst, sizeof dst) == 0 && clipped == o.clipped &&
            (!clipped || std::memcmp(&clip, &o.clip, sizeof clip) == 0) && part == o.part &&
            (!part || std::memcmp(&src, &o.src, sizeof src) == 0);
@@ -119,6 +125,7 @@ struct RenderSystem::Gpu {
   std::vector<std::shared_ptr<const Texture>> frameRefs; // keeps the built list's textures alive
   // The open geometry batch of the list being built.
   Slot* batchTexture = nullptr;
+  bool batchHalf = false;
   std::size_t batchVertex = 0, batchIndex = 0;
   // Aliases of `frame`'s arrays for the sprite emission code below.
   std::vector<SDL_Vertex>& vertices = frame.vertices;
@@ -152,7 +159,9 @@ void RenderSystem::forgetTextures() {
   finishDecoding();
   for (auto& [key, slot] : gpu_->textures) {
     slot.texture.reset();
+    slot.half.reset();
     slot.failed = false;
+    slot.halfFailed = false;
   }
   gpu_->shownValid = false;
 }
@@ -183,6 +192,7 @@ void RenderSystem::flush() {
     op.kind = Op::Kind::Geometry;
     op.slot = gpu_->batchTexture;
     op.slotId = op.slot->id;
+    op.half = gpu_->batchHalf;
     op.firstVertex = static_cast<int>(gpu_->batchVertex);
     op.vertexCount = static_cast<int>(f.vertices.size() - gpu_->batchVertex);
     op.firstIndex = static_cast<int>(gpu_->batchIndex);
@@ -366,12 +376,35 @@ SDL_Texture* RenderSystem::upload(Slot& slot) {
   return slot.texture.get();
 }
 
+void RenderSystem::makeHalf(Slot& slot) {
+  if (slot.half || slot.halfFailed) return;
+  SDL_Texture* full = upload(slot);
+  slot.halfFailed = true;
+  Uint32 format = 0;
+  int w = 0, h = 0;
+  if (!full || SDL_QueryTexture(full, &format, nullptr, &w, &h) != 0) return;
+  std::unique_ptr<SDL_Texture, SdlTextureDeleter> half(
+      SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, w / 2, h / 2));
+  if (!half || SDL_SetRenderTarget(renderer_, half.get()) != 0) return; // drawn from the full picture
+  SDL_SetTextureBlendMode(full, SDL_BLENDMODE_NONE); // the pixels as they are, alpha included
+  const bool copied = SDL_RenderCopy(renderer_, full, nullptr, nullptr) == 0;
+  SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_SetTextureBlendMode(full, slot.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  if (!copied) return;
+  SDL_SetTextureBlendMode(half.get(), slot.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(half.get(), SDL_ScaleModeLinear);
+  slot.half = std::move(half);
+  slot.halfFailed = false;
+}
+
 void RenderSystem::submit() {
   Gpu& g = *gpu_;
   if (!renderer_) return;
   startDecoding();
   finishDecoding();
   const Frame& f = g.frame;
+  for (const Op& op : f.ops)
+    if (op.half) makeHalf(*op.slot);
 
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -385,7 +418,7 @@ void RenderSystem::submit() {
       SDL_RenderFillRect(renderer_, nullptr);
       break;
     case Op::Kind::Geometry:
-      if (SDL_Texture* t = upload(*op.slot)) {
+      if (SDL_Texture* t = op.half && op.slot->half ? op.slot->half.get() : upload(*op.slot)) {
         if (clipped) SDL_RenderSetClipRect(renderer_, nullptr), clipped = false;
         if (op.slot->opaque) SDL_SetTextureBlendMode(t, op.translucent ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
         SDL_RenderGeometry(renderer_, t, f.vertices.data() + op.firstVertex, op.vertexCount,
@@ -503,6 +536,19 @@ void RenderSystem::drawCamera(Runtime& runtime, const Camera& camera, std::vecto
     // quads that end on the same edge value meet without a gap, and without an overlap that would
     // blend a translucent picture twice.
     const bool upright = m.b == 0 && m.c == 0;
+    // Device pixels a stored pixel covers, across and up: a whole picture drawn at exactly a
+    // half draws from the half-size copy, pixel for pixel what scaling it on the draw gives. (A
+    // part of a picture, a glyph say, scales on its own: its edge pixels see none beyond it.)
+    bool half = false;
+    if (upright && sp.texture->density() >= 2 && sp.rect.x == 0 && sp.rect.y == 0 && sp.rect.width == tw &&
+        sp.rect.height == th) {
+      const float d = sp.texture->density();
+      const float acrossX = std::abs(m.a) * sx * pixelsX * tileW / (tw * d);
+      const float acrossY = std::abs(m.d) * sy * pixelsY * tileH / (th * d);
+      const auto stored = [d](float side) { return static_cast<long>(std::lround(side * d)); };
+      half = std::abs(acrossX - 0.5f) < 1e-3f && std::abs(acrossY - 0.5f) < 1e-3f && stored(tw) % 2 == 0 &&
+             stored(th) % 2 == 0;
+    }
     if (upright) {
       px.clear();
       py.clear();
@@ -540,9 +586,10 @@ void RenderSystem::drawCamera(Runtime& runtime, const Camera& camera, std::vecto
           minY = std::min(minY, pt.y), maxY = std::max(maxY, pt.y);
         }
         if (maxX < 0 || minX > W || maxY < 0 || minY > H) continue; // off screen
-        if (tex != gpu_->batchTexture) {
+        if (tex != gpu_->batchTexture || half != gpu_->batchHalf) {
           flush();
           gpu_->batchTexture = tex;
+          gpu_->batchHalf = half;
         }
         const int base = static_cast<int>(gpu_->vertices.size());
         gpu_->vertices.push_back({p[0], color, {ua, va}});

@@ -69,6 +69,7 @@ private:
   struct Gpu;
   Slot* textureSlot(const std::shared_ptr<const Texture>& texture);
   SDL_Texture* upload(Slot& slot);
+  void makeHalf(Slot& slot);
   void runDecodeJobs();
   void finishDecoding();
   void drawCamera(Runtime& runtime, const Camera& camera, std::vector<SpriteRenderer*>& sprites);
