@@ -291,6 +291,8 @@ int runGame(const Options& options) {
   // Headless and muted runs record what would play instead of opening a sound device. A race
   // is silent until its start tap, so the device opens with the first sound, not before the
   // first frame.
+  // Only a run that writes the sound log keeps one; a long session would otherwise grow it.
+  Audio::keepLog(!options.audioLogFile.empty());
   if (options.headless || options.mute) Audio::useRecorder();
   else Audio::startMixerOnFirstSound();
 

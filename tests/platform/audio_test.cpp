@@ -292,6 +292,19 @@ TEST_F(AudioTest, MissingClipPlaysSilenceWithOneLogLine) {
   EXPECT_TRUE(Audio::events()[0].silent);
 }
 
+TEST_F(AudioTest, ALogTurnedOffKeepsNothingAndTheVoicesStillPlay) {
+  Audio::keepLog(false);
+  AudioSource* a = makeSource("Sounds/nothing", true);
+  a->Play();
+  step(2);
+  EXPECT_TRUE(a->isPlaying()) << "the voice plays without a log";
+  EXPECT_TRUE(Audio::events().empty()) << "expected no events, got " << Audio::events().size();
+  Audio::keepLog(true);
+  a->Stop();
+  step(1);
+  EXPECT_EQ(Audio::events().size(), 1u) << "the log keeps what comes after it is turned on";
+}
+
 // --- the source on the recorder --------------------------------------------------------------
 
 TEST_F(AudioTest, PauseHoldsThePositionAndPlayOrUnPauseContinueFromIt) {

@@ -27,6 +27,7 @@ struct AudioState {
   std::map<VoiceId, VoiceTag> voices; // what the log needs to name a voice later
   std::deque<AudioEvent> events;
   std::size_t dropped = 0;
+  bool keepLog = true;
 };
 
 AudioState& state() {
@@ -53,6 +54,7 @@ AudioBackend& backend() {
 
 void record(AudioEvent::Kind kind, VoiceId voice, const VoiceTag& tag) {
   AudioState& s = state();
+  if (!s.keepLog) return;
   s.events.push_back({Time::frameCount(), Time::time(), kind, tag.clip, voice, tag.loop, tag.silent});
   if (s.events.size() > Audio::kMaxEvents) {
     s.events.pop_front();
@@ -175,6 +177,12 @@ const std::deque<AudioEvent>& Audio::events() { return state().events; }
 void Audio::clearEvents() {
   state().events.clear();
   state().dropped = 0;
+}
+
+void Audio::keepLog(bool keep) {
+  AudioState& s = state();
+  s.keepLog = keep;
+  if (!keep) s.events.clear();
 }
 
 std::string Audio::describe(const AudioEvent& e) {

@@ -60,6 +60,9 @@ public:
   static constexpr std::size_t kMaxEvents = 100000;
   static const std::deque<AudioEvent>& events();
   static void clearEvents();
+  /// Whether plays, pauses and stops are logged at all (on unless turned off): a session that
+  /// will never write or read the log keeps nothing, however long it runs.
+  static void keepLog(bool keep);
   /// "frame 61 t=1.017 play Sounds/menu loop (voice 3)" — one line of the written log.
   static std::string describe(const AudioEvent& event);
   /// Writes the log as text, one line per event. False if the file cannot be written.
