@@ -14,6 +14,7 @@
 #include "core/data.h"
 #include "core/event_manager.h"
 #include "core/roster.h"
+#include "core/worlds.h"
 #include "input/pad_navigator.h"
 #include "race/auto_player.h"
 #include "race/game_screen.h"
@@ -243,8 +244,21 @@ int runGame(const Options& options) {
   if (options.level >= 0) Attr::currentLevel = options.level;
   if (options.animal >= 0) Attr::currentAnimal = options.animal;
   if (options.skills) Attr::currentSkills = *options.skills;
+  std::string firstScene = options.scene;
+  // A recorded session starts where it began, unless the command line says where.
+  if (const auto& start = config.timeline ? config.timeline->start() : std::nullopt;
+      start && !options.sceneGiven && options.world < 0 && options.level < 0 && options.animal < 0 && !options.skills) {
+    firstScene = start->scene;
+    const auto& n = start->selection;
+    auto at = [&](std::size_t i, int fallback) { return i < n.size() ? n[i] : fallback; };
+    if (Worlds::valid(at(0, -1))) Attr::currentWorld = n[0];
+    if (const int level = at(1, -1); level >= 0 && level < Data::LEVELS_PER_WORLD) Attr::currentLevel = level;
+    if (Roster::valid(at(2, -1))) Attr::currentAnimal = n[2];
+    for (std::size_t s = 0; s < Attr::currentSkills.size(); ++s)
+      if (const int skill = at(3 + s, -2); skill >= -1 && skill <= 7) Attr::currentSkills[s] = skill;
+  }
 
-  config.firstScene = options.scene;
+  config.firstScene = firstScene;
   config.settings = std::move(*settings);
   config.headless = options.headless;
   config.frames = frames;
@@ -273,6 +287,9 @@ int runGame(const Options& options) {
     auto recorder = std::make_shared<InputRecorder>();
     if (!recorder->open(options.recordFile, why)) return badInput(why);
     recorder->writeSeed(seed);
+    std::vector<int> selection{Attr::currentWorld, Attr::currentLevel, Attr::currentAnimal};
+    for (int s : Attr::currentSkills) selection.push_back(s);
+    recorder->writeStart(firstScene, selection);
     config.recorder = std::move(recorder);
   }
 

@@ -204,6 +204,7 @@ std::optional<Options> parseOptions(const std::vector<std::string_view>& args, s
     }
   }
   // A bot, or a chosen race, has nothing to do on the menus.
+  o.sceneGiven = sceneGiven;
   if (!sceneGiven && (o.autoplay || o.world >= 0 || o.level >= 0 || o.animal >= 0 || o.skills)) o.scene = RACE_SCENE;
   // A recorded session (--input) may say how many frames it ran; that is checked once it is read.
   if (!o.screenshotFile.empty() && o.screenshotFrame < 0 && o.frames < 0 && o.inputFile.empty()) {

@@ -22,6 +22,7 @@ struct Options {
   std::string dataDir;                          // empty: the system's per-user folder
   std::optional<std::uint64_t> seed;
   std::string scene = FIRST_SCENE;
+  bool sceneGiven = false;                      // --scene was on the command line
   int frames = -1;                              // -1: until the game quits
   std::string inputFile;
   std::string recordFile;                       // --record: write the session's input there

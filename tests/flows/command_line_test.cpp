@@ -477,3 +477,19 @@ TEST_F(CommandLineTest, TourWritesOneDistinctPictureOfEachStopAndLeavesTheStoreA
   EXPECT_EQ(onFile.exitCode, 2);
   EXPECT_NE(onFile.err.find("is not a folder"), std::string::npos) << onFile.err;
 }
+
+TEST_F(CommandLineTest, RecordingRemembersWhereTheSessionBeganSoTheFileAloneReplaysIt) {
+  const fs::path rec = dir / "session.timeline", shotA = dir / "recorded.png", shotB = dir / "replayed.png";
+  RunResult a = runGame("--headless --world 1 --level 2 --animal 3 --skills fire,shield --frames 40 --record " +
+                            rec.string() + " --screenshot " + shotA.string() + "@39 --data-dir " + data(),
+                        dir);
+  ASSERT_EQ(a.exitCode, 0) << a.err;
+  RunResult b = runGame("--headless --input " + rec.string() + " --screenshot " + shotB.string() + "@39 --data-dir " +
+                            (dir / "other").string(),
+                        dir);
+  ASSERT_EQ(b.exitCode, 0) << b.err;
+  std::ifstream fa(shotA, std::ios::binary), fb(shotB, std::ios::binary);
+  const std::string pa((std::istreambuf_iterator<char>(fa)), {}), pb((std::istreambuf_iterator<char>(fb)), {});
+  ASSERT_FALSE(pa.empty());
+  EXPECT_TRUE(pa == pb) << "the replay without options began elsewhere than the recorded session";
+}

@@ -192,6 +192,12 @@ TEST(InputTimeline, RejectsBadLinesWithSourceLineAndReason) {
       {"0 seed 99999999999999999999999", 1, "seed takes one whole number"},
       {"5 seed 4", 1, "the seed belongs to frame 0"},
       {"0 seed 4\n0 seed 5", 2, "a second seed"},
+      {"0 start", 1, "start takes a scene name and the selection"},
+      {"0 start Game/../Scene 1", 1, "start: \"Game/../Scene\" is not a scene name"},
+      {"0 start GameScene 1 x", 1, "start takes whole numbers after the scene, got \"x\""},
+      {"0 start GameScene 1 2 3 4 5 6 7 8 9", 1, "start takes at most 8 numbers"},
+      {"3 start GameScene 1", 1, "the start belongs to frame 0"},
+      {"0 start GameScene\n0 start MapScene", 2, "a second start"},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -202,7 +208,7 @@ TEST(InputTimeline, RejectsBadLinesWithSourceLineAndReason) {
   }
 }
 
-TEST(InputTimeline, TimeAndSeedLinesSetFrameLengthsFromTheirFrameOnAndTheSeed) {
+TEST(InputTimeline, TimeSeedAndStartLinesSetFrameLengthsTheSeedAndWhereTheSessionBegan) {
   std::string error;
   auto t = InputTimeline::parse("0 seed 18446744073709551615\n0 time 0.02\n2 tap 1 2\n5 time 0.005\n9 time 1\n",
                                 "rec.txt", error);
@@ -212,9 +218,15 @@ TEST(InputTimeline, TimeAndSeedLinesSetFrameLengthsFromTheirFrameOnAndTheSeed) {
   for (const auto& [frame, seconds] : lengths) EXPECT_EQ(t->frameTimeAt(frame), std::optional<float>(seconds)) << frame;
   EXPECT_EQ(t->recordedFrames(), 10);
   EXPECT_EQ(t->events().size(), 2u) << "the tap's press and release; time lines are no events";
+  auto started = InputTimeline::parse("0 start GameScene 1 2 3 0 6 -1\n", "rec.txt", error);
+  ASSERT_TRUE(started) << error;
+  ASSERT_TRUE(started->start());
+  EXPECT_EQ(started->start()->scene, "GameScene");
+  EXPECT_EQ(started->start()->selection, (std::vector<int>{1, 2, 3, 0, 6, -1}));
   auto old = InputTimeline::parse("3 tap 1 2\n", "old.txt", error);
   ASSERT_TRUE(old);
   EXPECT_FALSE(old->seed());
+  EXPECT_FALSE(old->start());
   EXPECT_FALSE(old->frameTimeAt(3)) << "a timeline without time lines keeps the runner's own frame length";
   EXPECT_EQ(old->recordedFrames(), 0);
 }

@@ -39,6 +39,13 @@ void InputRecorder::writeSeed(std::uint64_t seed) {
   if (out_.is_open()) out_ << "0 seed " << seed << '\n';
 }
 
+void InputRecorder::writeStart(const std::string& scene, const std::vector<int>& selection) {
+  if (!out_.is_open()) return;
+  out_ << "0 start " << scene;
+  for (int n : selection) out_ << ' ' << n;
+  out_ << '\n';
+}
+
 std::string InputRecorder::line(const TimelineEvent& e) {
   std::string s = std::to_string(e.frame);
   switch (e.kind) {

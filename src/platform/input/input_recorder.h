@@ -20,6 +20,8 @@ public:
   bool isOpen() const { return out_.is_open(); }
 
   void writeSeed(std::uint64_t seed);
+  /// Where the session begins: its first scene and the game's selection.
+  void writeStart(const std::string& scene, const std::vector<int>& selection);
   /// Frame `frame` starts and lasts `seconds`. Frames come in order.
   void beginFrame(int frame, float seconds);
   /// Pointer and key events of the current frame; positions in virtual-screen units.

@@ -152,6 +152,25 @@ std::optional<InputTimeline> InputTimeline::parse(std::string_view text, const s
       if (e.frame != 0) return fail("the seed belongs to frame 0");
       if (timeline.seed_) return fail("a second seed");
       timeline.seed_ = seed;
+    } else if (verb == "start") {
+      if (w.size() < 3) return fail("start takes a scene name and the selection");
+      if (e.frame != 0) return fail("the start belongs to frame 0");
+      if (timeline.start_) return fail("a second start");
+      const std::string& scene = w[2];
+      const bool nameOk = scene.size() <= 64 && std::all_of(scene.begin(), scene.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+      });
+      if (!nameOk) return fail("start: " + quotedForLog(scene) + " is not a scene name");
+      if (w.size() - 3 > kMaxSelection) return fail("start takes at most " + std::to_string(kMaxSelection) + " numbers");
+      Start start{scene, {}};
+      for (std::size_t i = 3; i < w.size(); ++i) {
+        int n = 0;
+        auto [ptr, ec] = std::from_chars(w[i].data(), w[i].data() + w[i].size(), n);
+        if (ec != std::errc() || ptr != w[i].data() + w[i].size())
+          return fail("start takes whole numbers after the scene, got " + quotedForLog(w[i]));
+        start.selection.push_back(n);
+      }
+      timeline.start_ = std::move(start);
     } else {
       return fail("unknown event " + quotedForLog(verb));
     }

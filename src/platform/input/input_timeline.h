@@ -28,6 +28,8 @@ struct TimelineEvent {
 ///   <frame> focus lost|gained
 ///   <frame> time <seconds>           frames from here on last this long (a recorded session)
 ///   0 seed <n>                       the random seed of the recorded session
+///   0 start <scene> <n>...           where it began: the first scene and the game's selection
+///                                    (up to 8 whole numbers, the game's to read)
 /// '#' starts a comment; blank lines are ignored. Frames must not go backwards.
 class InputTimeline {
 public:
@@ -58,10 +60,19 @@ public:
   std::optional<std::uint64_t> seed() const { return seed_; }
   void setSeed(std::uint64_t seed) { seed_ = seed; }
 
+  /// Where a recorded session began.
+  struct Start {
+    std::string scene;
+    std::vector<int> selection;
+  };
+  static constexpr std::size_t kMaxSelection = 8;
+  const std::optional<Start>& start() const { return start_; }
+
 private:
   std::vector<TimelineEvent> events_; // sorted by frame, stable
   std::vector<FrameTime> frameTimes_; // sorted by frame, one a frame
   std::optional<std::uint64_t> seed_;
+  std::optional<Start> start_;
 };
 
 } // namespace platform
