@@ -4,7 +4,8 @@
     python3 tools/art/make_art.py            # everything
     python3 tools/art/make_art.py jungle     # one world (jungle, southpole, desert, volcano),
                                              # or "items", "ui", "skills", "bullets", "effects",
-                                             # "hud", "overlays", "result", "houseads", "dialog", "worldmap", "board"
+                                             # "hud", "overlays", "result", "houseads", "dialog", "worldmap",
+                                             # "board", "shop"
 
 The SVGs it writes are the sources the build rasterises (cmake/art.cmake); edit this script and
 run it again rather than editing its output by hand.
@@ -30,6 +31,7 @@ import dialog  # noqa: E402
 import worldmap  # noqa: E402
 import overlays  # noqa: E402
 import board  # noqa: E402
+import shop  # noqa: E402
 
 ROOT = Path(__file__).resolve().parents[2]
 TEXTURES = ROOT / "art" / "Textures"
@@ -56,7 +58,9 @@ def world(name):
 FOLDERS = {"items": (items, "items"), "skills": (skills, "skills"), "bullets": (bullets, "bullets"),
            "effects": (effects, "effects")}
 SPREAD = {"ui": ui, "hud": hud, "overlays": overlays, "result": result, "houseads": houseads, "dialog": dialog,
-          "worldmap": worldmap, "board": board}
+          "worldmap": worldmap}
+SPREAD["board"] = board  # the level board
+SPREAD["shop"] = shop  # the shop
 
 
 def group_files(name):
