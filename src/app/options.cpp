@@ -212,9 +212,10 @@ std::optional<Options> parseOptions(const std::vector<std::string_view>& args, s
 std::string usage() {
   return R"(Usage: critterdash [options]
 
-Starts Critter Dash in a window, on the race of the current selection (world 0, level 0 and the
-animal last chosen in the shop) until the menus are built. Tap the start button, then tap or
-click to jump; Escape or Backspace is the back key (pause, and resume).
+Starts Critter Dash in a window, on the main menu. Tap or click anywhere (not on a button) to go
+to the world map; in a race tap the start button, then tap or click to jump. Escape or
+Backspace is the back key (closes the open panel, pauses and resumes a race; on the main menu
+itself it quits).
 
   --fullscreen          start in desktop full screen (F11 switches at any time)
   --windowed WxH        start in a window of W x H pixels (default 800x480)
@@ -229,7 +230,8 @@ click to jump; Escape or Backspace is the back key (pause, and resume).
                         bomb, swap, shield, speedup; -1 leaves a slot empty; -1,-1,-1 races
                         without any); opens the race unless --scene says otherwise
   --autoplay            a bot plays the player's animal; prints one result line and exits 0
-                        (3 if --frames runs out first); opens the race unless --scene says
+                        (3 if --frames runs out first); opens the race of the current
+                        selection rather than the main menu, unless --scene says otherwise
   --bot good|idle       --autoplay with this bot: good (the default) races as a good player
                         would; idle starts the race and gives no input after (the floor
                         every level is measured against)
@@ -250,7 +252,8 @@ For tests and tools:
   --assets DIR          look for assets in DIR first, then in the built ones (a changed map,
                         picture or table without rebuilding)
   --headless            run without a window or sound, at a fixed 1/60 s a frame
-  --scene NAME          start on scene NAME instead of the race (e.g. MainMenuScene, ToolkitDemo)
+  --scene NAME          start on scene NAME instead of the main menu (e.g. GameScene, MapScene,
+                        ToolkitDemo)
   --frames N            stop after N frames
   --input FILE          play a timeline of presses, releases, keys and focus changes
                         (see docs/INPUT.md)

@@ -8,9 +8,8 @@
 
 namespace app {
 
-/// The screen a plain start opens. Until the main menu is built, that is the race of the current
-/// selection, so a new player gets something to play.
-inline constexpr const char* FIRST_SCENE = "GameScene";
+/// The screen a plain start opens: the main menu.
+inline constexpr const char* FIRST_SCENE = "MainMenuScene";
 /// The race screen, which --world, --level, --animal and --autoplay imply.
 inline constexpr const char* RACE_SCENE = "GameScene";
 

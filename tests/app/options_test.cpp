@@ -95,18 +95,22 @@ TEST(Options, GoodArgumentListsGiveTheseOptions) {
   }
 }
 
-TEST(Options, PlainStartAndAChosenRaceOpenTheRace) {
+TEST(Options, PlainStartOpensTheMainMenuAndAChosenRaceOrTheBotTheRace) {
   struct Case {
     Args args;
     std::string scene;
   };
   const Case cases[] = {
-      {{}, "GameScene"}, // until the main menu is built, a new player gets the race
+      {{}, "MainMenuScene"},
+      {{"--headless", "--frames", "10"}, "MainMenuScene"},
       {{"--world", "1"}, "GameScene"},
       {{"--level", "4"}, "GameScene"},
       {{"--animal", "2"}, "GameScene"},
       {{"--autoplay"}, "GameScene"},
+      {{"--bot", "idle"}, "GameScene"},
+      {{"--after-race", "next"}, "GameScene"},
       {{"--scene", "MainMenuScene", "--world", "1"}, "MainMenuScene"},
+      {{"--autoplay", "--scene", "MapScene"}, "MapScene"},
       {{"--world", "1", "--scene", "ToolkitDemo"}, "ToolkitDemo"},
   };
   for (const Case& c : cases) {

@@ -127,33 +127,34 @@ TEST_F(CommandLineTest, FirstStartWritesTheFirstRunValuesAndASecondStartKeepsEdi
   EXPECT_EQ(readStore(dir / "data" / "progress.db"), edited);
 }
 
-TEST_F(CommandLineTest, PlainStartOpensTheRaceOfTheCurrentSelection) {
+TEST_F(CommandLineTest, PlainStartOpensTheMainMenuAndAChosenAnimalTheRaceOfTheSelection) {
   // The animal last confirmed in the shop is the current one; world and level start at 0.
   {
-    auto store = platform::openSqlitePrefs(dir / "plain" / "progress.db");
+    auto store = platform::openSqlitePrefs(dir / "chosen" / "progress.db");
     ASSERT_TRUE(store);
     store->set("key_current_animal", 3);
   }
   const std::string frames = "--headless --frames 3 --screenshot ";
   RunResult plain = runGame(frames + (dir / "plain.png").string() + " --data-dir " + (dir / "plain").string(), dir);
   ASSERT_EQ(plain.exitCode, 0) << plain.err;
+  RunResult menu = runGame(frames + (dir / "menu.png").string() + " --scene MainMenuScene --data-dir " +
+                               (dir / "menu").string(),
+                           dir);
+  ASSERT_EQ(menu.exitCode, 0) << menu.err;
   RunResult race = runGame(frames + (dir / "race.png").string() + " --scene GameScene --world 0 --level 0 --animal 3" +
                                " --data-dir " + (dir / "race").string(),
                            dir);
   ASSERT_EQ(race.exitCode, 0) << race.err;
   RunResult chosen =
-      runGame(frames + (dir / "chosen.png").string() + " --animal 3 --data-dir " + (dir / "chosen").string(), dir);
+      runGame(frames + (dir / "chosen.png").string() + " --world 0 --data-dir " + (dir / "chosen").string(), dir);
   ASSERT_EQ(chosen.exitCode, 0) << chosen.err;
-  RunResult menu = runGame(frames + (dir / "menu.png").string() + " --scene MainMenuScene --data-dir " +
-                               (dir / "menu").string(),
-                           dir);
-  ASSERT_EQ(menu.exitCode, 0) << menu.err;
 
   const std::string shown = readFile(dir / "plain.png");
   ASSERT_FALSE(shown.empty());
-  EXPECT_EQ(shown, readFile(dir / "race.png")) << "a plain start must show world 0, level 0 with animal 3";
-  EXPECT_EQ(readFile(dir / "chosen.png"), readFile(dir / "race.png")) << "--animal alone must open the race";
-  EXPECT_NE(shown, readFile(dir / "menu.png")) << "a plain start showed the empty main menu";
+  EXPECT_EQ(shown, readFile(dir / "menu.png")) << "a plain start must show the main menu";
+  EXPECT_NE(shown, readFile(dir / "race.png")) << "a plain start showed a race";
+  EXPECT_EQ(readFile(dir / "chosen.png"), readFile(dir / "race.png"))
+      << "--world alone must open the race of the selection, with the animal last confirmed in the shop";
   EXPECT_EQ(readStore(dir / "plain" / "progress.db")["key_coin"], 1000) << "the first-run values are written";
 }
 

@@ -72,7 +72,11 @@ protected:
     driver->runtime().createObject("AdsManager")->AddComponent<AdsManager>();
     ASSERT_TRUE(driver->loadScene(scene()));
     ASSERT_NE(AdsManager::instance.get(), nullptr);
-    probe = driver->runtime().createObject("Probe")->AddComponent<InputProbe>();
+    // Kept across loads: once the card is gone a tap on the main menu is its own again and opens
+    // the world map, and the probe must still be there to count it.
+    platform::GameObject* probeObject = driver->runtime().createObject("Probe");
+    driver->runtime().dontDestroyOnLoad(*probeObject);
+    probe = probeObject->AddComponent<InputProbe>();
     driver->step(1);
     onGold = platform::Callback([this] { ++goldEvents; });
     if (EventManager::instance) EventManager::StartListening(Events::UPDATE_GOLD, onGold);

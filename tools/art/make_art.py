@@ -5,7 +5,7 @@
     python3 tools/art/make_art.py jungle     # one world (jungle, southpole, desert, volcano),
                                              # or "items", "ui", "skills", "bullets", "effects",
                                              # "hud", "overlays", "result", "houseads", "dialog", "worldmap",
-                                             # "board", "shop"
+                                             # "board", "shop", "menu"
 
 The SVGs it writes are the sources the build rasterises (cmake/art.cmake); edit this script and
 run it again rather than editing its output by hand.
@@ -32,6 +32,7 @@ import worldmap  # noqa: E402
 import overlays  # noqa: E402
 import board  # noqa: E402
 import shop  # noqa: E402
+import menu  # noqa: E402
 
 ROOT = Path(__file__).resolve().parents[2]
 TEXTURES = ROOT / "art" / "Textures"
@@ -58,7 +59,7 @@ def world(name):
 FOLDERS = {"items": (items, "items"), "skills": (skills, "skills"), "bullets": (bullets, "bullets"),
            "effects": (effects, "effects")}
 SPREAD = {"ui": ui, "hud": hud, "overlays": overlays, "result": result, "houseads": houseads, "dialog": dialog,
-          "worldmap": worldmap}
+          "worldmap": worldmap, "menu": menu}
 SPREAD["board"] = board  # the level board
 SPREAD["shop"] = shop  # the shop
 

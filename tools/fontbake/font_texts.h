@@ -32,6 +32,8 @@ inline const std::vector<FontTexts>& gameFontTexts() {
         // The house ads' lines and the toasts.
         "Race through four worlds!", "Watch to the end for 20 gold", "Reward earned!",
         "Congratulation! Earned 20 gold after watch ads!", "Ad is currently unavailable", "This is a Toast",
+        // The main menu's message when the store page cannot be opened.
+        "Cannot open the store page",
         kSignedDigits, "."}},
       // Shop roster: the animal names in upper case and the buy panel's base values.
       {"bitmapfont1",
@@ -43,9 +45,9 @@ inline const std::vector<FontTexts>& gameFontTexts() {
         "Attack and stun enemies ", "whom got hit by skill", "Attack enemy in character's ", "behind by bomb",
         "Swap position with enemy ", "who got hit by skill", "Make a shield to block ", "one attack",
         "Increase character's move ", "speed by 50%", "Increase character's", "health by 50%", kDigits}},
-      // The result score, the race's level title ("Level 60") and the house ads' titles and
-      // countdown.
-      {"font_result", {"Level 60", "Critter Dash", "Free gold!", kDigits}},
+      // The result score, the race's level title ("Level 60"), the house ads' titles and
+      // countdown, and the main menu's tap-to-play label.
+      {"font_result", {"Level 60", "Critter Dash", "Free gold!", "Tap to play", kDigits}},
       // The player's place in the race's task bar (1 to 8).
       {"font_rank", {kDigits}},
       // The race time in the task bar ("9.99"); its glyphs also draw the race gold and score.

@@ -17,6 +17,7 @@
 #include "platform/physics/physics_world.h"
 #include "platform/render/render_system.h"
 #include <SDL_image.h>
+#include "platform/window/application.h"
 #include "platform/window/screen.h"
 
 namespace platform {
@@ -31,10 +32,15 @@ struct SdlRendererDeleter {
 using WindowPtr = std::unique_ptr<SDL_Window, SdlWindowDeleter>;
 using RendererPtr = std::unique_ptr<SDL_Renderer, SdlRendererDeleter>;
 
-/// SDL's video subsystem for as long as the window runs.
+/// SDL's video subsystem for as long as the window runs; links open in the system's browser
+/// meanwhile (headless runs only record them).
 struct SdlVideo {
   bool ok = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+  SdlVideo() {
+    if (ok) Application::useSystemBrowser();
+  }
   ~SdlVideo() {
+    Application::setUrlOpener(nullptr);
     if (ok) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   }
 };
