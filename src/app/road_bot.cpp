@@ -20,6 +20,7 @@
 #include "platform/input/input.h"
 #include "race/auto_player.h"
 #include "race/game_screen.h"
+#include "race/pause_layer.h"
 #include "race/result_click_listener.h"
 #include "race/result_layer.h"
 #include "screens/board_level.h"
@@ -42,6 +43,8 @@ constexpr float kSettle = 0.8f, kTapGap = 0.35f, kSlideWait = 0.5f;
 // A drag of the world strip: frames of movement and virtual pixels each (one page is 800).
 constexpr int kDragFrames = 12;
 constexpr float kDragPixels = 50;
+// Race seconds after which a race that has not finished is taken as stuck (races take about a minute).
+constexpr float kGiveUpSeconds = 400;
 
 /// Skills in the order a player who races as the bot does takes them.
 constexpr std::array<int, 8> kSkillPreference{7, 3, 0, 1, 2, 6, 5, 4};
@@ -91,29 +94,27 @@ RoadLevel RoadBot::frontier() {
   return {w, open - 1};
 }
 
-int RoadBot::nextAnimal() {
-  for (int a = 0; a < Data::ANIMAL_COUNT; ++a)
-    if (!ShopScreen::owned(a)) return a;
-  return -1;
+float RoadBot::power(int animal) {
+  const UpgradeInfo info;
+  return float(animal) + float(info.getLevel(animal, 0) - 1 + info.getLevel(animal, 1) - 1) / 2;
 }
 
-bool RoadBot::canBuy(int animal) {
-  if (animal < 0 || animal >= Data::ANIMAL_COUNT || ShopScreen::owned(animal)) return false;
-  return ShopScreen::storedStarTotal() >= starCost(animal) && Data::getData(Data::KEY_COIN) >= goldCost(animal);
+int RoadBot::animalToBuy() {
+  const int best = bestOwned();
+  const float now = power(best);
+  const int starTotal = ShopScreen::storedStarTotal(), gold = Data::getData(Data::KEY_COIN);
+  for (int a = Data::ANIMAL_COUNT - 1; a > best; --a)
+    if (!ShopScreen::owned(a) && float(a) >= now + 1 && starTotal >= starCost(a) && gold >= goldCost(a)) return a;
+  return -1;
 }
 
 int RoadBot::wantedUpgrade(int animal) {
   const UpgradeInfo info;
   const int speed = info.getLevel(animal, 0), jump = info.getLevel(animal, 1);
   if (speed >= UpgradeInfo::MAX_LEVEL && jump >= UpgradeInfo::MAX_LEVEL) return -1;
-  // The lower item first, speed on a tie: each level of either is worth about the same.
+  // The lower item first, speed on a tie: a level of either is worth about the same.
   const int item = speed <= jump ? 0 : 1;
-  const int gold = Data::getData(Data::KEY_COIN);
-  const int cost = info.getCostItem(animal, item);
-  // The next animal beats any upgrade of this one: once its stars are there, save for it.
-  const int next = nextAnimal();
-  const int keep = next >= 0 && ShopScreen::storedStarTotal() >= starCost(next) ? goldCost(next) : 0;
-  return gold - cost >= keep ? item : -1;
+  return Data::getData(Data::KEY_COIN) >= info.getCostItem(animal, item) ? item : -1;
 }
 
 std::array<int, 3> RoadBot::wantedSkills(int starTotal) {
@@ -139,6 +140,7 @@ bool RoadBot::tap(GameObject& object) {
   platform::Runtime& rt = gameObject().runtime();
   const auto at = virtualPointOf(rt, object);
   if (!at) return false;
+  platform::Log::info("road: tap ", object.name(), " at ", at->x, ",", at->y);
   tapAt(virtualToDevice(*at, rt.settings()));
   return true;
 }
@@ -239,13 +241,14 @@ void RoadBot::onBoard(platform::Runtime& rt) {
 
 void RoadBot::onShop(platform::Runtime& rt) {
   if (InputController::Name != InputNames::SHOP || sinceScene_ < kSettle || sinceTap_ < kSlideWait) return;
-  auto* next = rt.findObjectOfType<NextShopButtonListener>();
-  GameObject* roster = next ? next->shopLayer.get() : nullptr;
+  auto* page = rt.findObjectOfType<ShopLayer>();
+  GameObject* roster = page ? &page->gameObject() : nullptr;
   auto* pick = rt.findObjectOfType<PickLayer>();
-  if (shown(roster) && roster->transform().localPosition().x == 0 && roster->transform().localScale().x >= 1) {
+  if (shown(roster) && roster->transform().localPosition().x == 0 && 
+      std::abs(roster->transform().localScale().x - 1) < 0.001f) { // grown in, not overshooting
     const int showing = ShopScreen::currentAnimal();
-    const int best = bestOwned(), buy = nextAnimal();
-    const int want = canBuy(buy) ? buy : best;
+    const int buy = animalToBuy();
+    const int want = buy >= 0 ? buy : bestOwned();
     if (showing != want) {
       // The shorter way round the roster.
       const int forward = (want - showing + Data::ANIMAL_COUNT) % Data::ANIMAL_COUNT;
@@ -254,7 +257,7 @@ void RoadBot::onShop(platform::Runtime& rt) {
         if ((arrow->buttonIndex == 0) == (index == 0)) return void(tap(arrow->gameObject()));
       return;
     }
-    if (want == buy) {
+    if (buy >= 0) {
       if (auto* b = rt.findObjectOfType<BuyButtonClickListener>()) tap(b->gameObject());
       return;
     }
@@ -272,7 +275,8 @@ void RoadBot::onShop(platform::Runtime& rt) {
       }
       return;
     }
-    tap(next->gameObject());
+    // Next shows only for an owned animal, which this one is.
+    if (auto* next = rt.findObjectOfType<NextShopButtonListener>()) tap(next->gameObject());
     return;
   }
   if (pick && shown(&pick->gameObject()) && pick->transform().localPosition().x == 0) {
@@ -293,14 +297,26 @@ void RoadBot::onRace(platform::Runtime& rt) {
   auto* screen = rt.findObjectOfType<GamePlay::GameScreen>();
   if (!screen) return;
   if (race_.get() != screen) {
+    // A replay loads the race's scene again: the last race's result led here.
+    if (leaving_) {
+      done_ = true;
+      return;
+    }
     race_ = screen;
+    // The last race's result is not this one's.
+    GamePlay::AutoPlayer::finished.reset();
+    GamePlay::AutoPlayer::left.reset();
     auto* racer = screen->GetComponent<GamePlay::AutoPlayer>();
     if (!racer) racer = screen->gameObject().AddComponent<GamePlay::AutoPlayer>();
     racer_ = racer;
-    resultHandled_ = counted_ = false;
+    resultHandled_ = counted_ = gaveUp_ = false;
   }
   GamePlay::AutoPlayer* racer = racer_.get();
-  if (!racer || !GamePlay::AutoPlayer::finished) return;
+  if (!racer) return;
+  if (!GamePlay::AutoPlayer::finished) {
+    if (screen->m_time > kGiveUpSeconds) giveUp(rt, *screen);
+    return;
+  }
   if (!counted_) {
     counted_ = true;
     ++finished_;
@@ -315,36 +331,66 @@ void RoadBot::onRace(platform::Runtime& rt) {
   if (finished_ >= races) leaving_ = true;
 }
 
+void RoadBot::giveUp(platform::Runtime& rt, GamePlay::GameScreen& screen) {
+  if (sinceTap_ < kTapGap) return;
+  if (!gaveUp_) {
+    gaveUp_ = true;
+    const GameObject* player = screen.getAnimal(0);
+    const auto at = player ? player->transform().position() : platform::Vector3{};
+    platform::Log::warning("road: the race on world ", Attr::currentWorld, " level ", Attr::currentLevel, " has run ",
+                           int(screen.m_time), " s without a finish, the player's animal at (", at.x, ", ", at.y,
+                           "); the bot quits it and plays on");
+  }
+  // As a player would: pause, then quit to the map; the race does not count.
+  if (screen.isRunning) {
+    if (auto* pause = rt.findObjectOfType<GamePlay::PauseButtonClickListener>()) tap(pause->gameObject());
+    return;
+  }
+  for (auto* button : allOf<GamePlay::PauseLayerClickListener>(rt))
+    if (button->buttonIndex == GamePlay::PauseLayerClickListener::QUIT) return void(tap(button->gameObject()));
+}
+
 std::string RoadBot::planAfter(int earned) {
   using GamePlay::ResultClickListener;
   const RoadLevel here{Attr::currentWorld, Attr::currentLevel};
   const RoadLevel front = frontier();
-  const bool wasFrontier = !replaying_;
-  if (wasFrontier) failsInRow_ = earned > 0 || !(front == here) ? 0 : failsInRow_ + 1;
+  // A replay for gold ends the run of failures: the frontier gets two more tries before the next.
+  if (replaying_) failsInRow_ = 0;
+  else failsInRow_ = earned > 0 || !(front == here) ? 0 : failsInRow_ + 1;
   replaying_ = false;
   target_ = front;
-  // Stuck on the frontier: one race on the newest level won but short of three stars, for
-  // gold (and maybe a star).
-  if (failsInRow_ >= 2 && stars(front) == 0) {
-    for (int g = Data::globalLevel(front.world, front.level) - 1; g >= 0; --g) {
+  // Every level won: the player goes back for the stars still missing, the fewest first.
+  if (front == RoadLevel{Data::WORLD_COUNT - 1, Data::LEVELS_PER_WORLD - 1} && stars(front) > 0) {
+    int fewest = 3;
+    for (int g = 0; g < Data::WORLD_COUNT * Data::LEVELS_PER_WORLD; ++g) {
       const RoadLevel at{g / Data::LEVELS_PER_WORLD, g % Data::LEVELS_PER_WORLD};
-      const int s = stars(at);
-      if (s > 0 && s < 3) {
+      if (stars(at) < fewest) fewest = stars(at), target_ = at;
+    }
+  }
+  // Stuck on the frontier: one race on the easiest level short of three stars, for its gold
+  // (and maybe a star).
+  if (failsInRow_ >= 2 && stars(front) == 0) {
+    for (int g = 0; g < Data::globalLevel(front.world, front.level); ++g) {
+      const RoadLevel at{g / Data::LEVELS_PER_WORLD, g % Data::LEVELS_PER_WORLD};
+      if (stars(at) < 3) {
         target_ = at;
         replaying_ = true;
         break;
       }
     }
   }
-  const bool shopping = canBuy(nextAnimal()) || wantedUpgrade(bestOwned()) >= 0;
+  const bool shopping = animalToBuy() >= 0 || wantedUpgrade(bestOwned()) >= 0;
   std::string button = ResultClickListener::MENU;
   if (target_ == here && !shopping) button = ResultClickListener::REPLAY;
   else if (earned > 0 && here.level + 1 < Data::LEVELS_PER_WORLD && target_ == RoadLevel{here.world, here.level + 1})
     button = ResultClickListener::NEXT;
   else if (earned > 0 && here.level + 1 == Data::LEVELS_PER_WORLD && target_.world != here.world)
     button = ResultClickListener::NEXT; // the world's last level: Next leads to the map
-  platform::Log::info("road: ", earned, " stars on world ", here.world, " level ", here.level, "; next world ",
-                      target_.world, " level ", target_.level, " by ", button);
+  const Progress p = storedProgress();
+  // One line a race for tools/levels/campaign.py: the race, what it earned, the totals after it.
+  platform::Log::info("road: race ", finished_, ", world ", here.world, ", level ", here.level, ", stars ", earned,
+                      ", totals ", p.stars, " ", p.levels, " ", p.worlds, " ", p.gold, ", animal ", Attr::currentAnimal,
+                      ", next world ", target_.world, " level ", target_.level, " by ", button);
   return button;
 }
 

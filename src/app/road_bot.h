@@ -40,8 +40,9 @@ Progress storedProgress();
 /// upgrade when it can pay, a sensible loadout, Play) and the result's buttons. The race itself
 /// is the `AutoPlayer`'s, which this bot attaches to every race. Lives on a kept object.
 ///
+/// In the shop it buys an animal that beats its best one by a step, else an upgrade of that one.
 /// Its plan: the frontier level (the newest open one) each time; after two failures in a row
-/// there, one replay of the newest level already won but short of three stars, for its gold.
+/// there, one replay of the easiest level short of three stars, for its gold.
 class RoadBot : public platform::Component {
 public:
   /// Races to play; after the last one's result the bot taps on and stops once the next
@@ -57,12 +58,14 @@ public:
 
   /// The newest open level: the one the campaign is stuck on, or the last one when all are won.
   static RoadLevel frontier();
-  /// The animal to buy next (the cheapest not owned), or -1.
-  static int nextAnimal();
-  /// True when the current stars and gold pay for `animal`.
-  static bool canBuy(int animal);
-  /// The upgrade item (0 speed, 1 jump) of `animal` a player buys next, or -1 when none is
-  /// worth it now: both at the top level, or the gold kept for an animal whose stars are there.
+  /// How fast `animal` runs with its upgrades, in roster steps: its index plus half a step for
+  /// each level bought on either item.
+  static float power(int animal);
+  /// The animal a sensible player buys now: the fastest whose stars and gold are there and that
+  /// beats the best owned one, upgrades included, by a step at least; -1 for none.
+  static int animalToBuy();
+  /// The upgrade item (0 speed, 1 jump) of `animal` to buy now, the lower level first; -1 when
+  /// both are at the top or the gold does not pay for it.
   static int wantedUpgrade(int animal);
   /// The skills a player takes, by preference among those the star total has opened.
   static std::array<int, 3> wantedSkills(int stars);
@@ -78,6 +81,8 @@ private:
   void onBoard(platform::Runtime& rt);
   void onShop(platform::Runtime& rt);
   void onRace(platform::Runtime& rt);
+  /// A race that runs on far past any finish: pause and quit it, as a player would.
+  void giveUp(platform::Runtime& rt, GamePlay::GameScreen& screen);
   /// Chooses the next race and the result button that leads to it.
   std::string planAfter(int stars);
   bool closeOverlayCard();
@@ -95,6 +100,7 @@ private:
   platform::Ref<GamePlay::AutoPlayer> racer_;
   bool resultHandled_ = false;
   bool counted_ = false;
+  bool gaveUp_ = false;
   int failsInRow_ = 0;       // 0-star results on the frontier since it last moved
   bool replaying_ = false;   // the next race is a replay for gold
   int finished_ = 0;

@@ -34,7 +34,7 @@ STEPS_PER_KIND = 7
 # jungle levels 3, 6, 9 and 12.
 OFFSETS = [2, -3, -6, -9, 7, 17, 20]
 # The step each world's first level is at (the jungle's fifteen levels run to step 18).
-WORLD_START = [0, 20, 36, 46]
+WORLD_START = [0, 10, 19, 26]
 
 
 def pack(step):
