@@ -302,6 +302,9 @@ void SortingLayerShop::Start() {
 }
 
 void ShopLayer::Start() {
+  // Small already: the actor only starts stepping next frame, and the first frame is drawn.
+  platform::Transform& t = transform();
+  t.setLocalScale({0, 0, t.localScale().z});
   shop::freshActor(gameObject())
       ->addAction(std::make_unique<ActionSequence>(
           actionList(std::make_unique<ActionScaleTo>(0.0f, 0.0f, 0.0f),

@@ -443,6 +443,29 @@ TEST_F(MainMenuTest, FreeGoldButtonAsksFirstAndTheDialogGivesThePointerBack) {
   }
 }
 
+TEST_F(MainMenuTest, ButtonsActOnlyInTheirOwnMode) {
+  afterIntro();
+  // The menu's buttons under the open watch-ad dialog ("dialog" mode).
+  tap(kGold);
+  seconds(0.6);
+  ASSERT_EQ(InputController::Name, InputNames::DIALOG);
+  tap(kStore);
+  tap(kSettings);
+  EXPECT_TRUE(Application::openedURLs().empty()) << "the store button acted under the dialog";
+  EXPECT_FALSE(panelShown()) << "the settings button acted under the dialog";
+  tap(kDialogClose);
+  // The panel's buttons while the menu has the pointer: shown, but not in "dialog" mode.
+  tap(kSettings);
+  seconds(0.6);
+  InputController::Name = std::string(InputNames::MAINMENU);
+  tap(kMusic);
+  tap(kInfo);
+  tap(kClose);
+  EXPECT_TRUE(SoundManager::isMusic);
+  EXPECT_TRUE(setLayer()->activeSelf());
+  EXPECT_TRUE(panelShown());
+}
+
 TEST_F(MainMenuTest, StoreButtonOpensTheConfiguredLinkOrSaysItCannot) {
   std::string error;
   auto configured = MainMenu::MenuSettings::load(error);

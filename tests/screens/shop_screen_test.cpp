@@ -89,7 +89,7 @@ protected:
     }
   }
 
-  void load(bool withAds = false) {
+  void load(bool withAds = false, bool settle = true) {
     std::string error;
     auto settings = loadProjectSettings(error);
     ASSERT_TRUE(settings) << error;
@@ -102,7 +102,7 @@ protected:
       AdsManager::instance = ads;
     }
     ASSERT_TRUE(driver->loadScene("ShopScene"));
-    driver->step(kSettleFrames);
+    if (settle) driver->step(kSettleFrames);
   }
 
   ShopScreen& shop() { return *driver->get<ShopScreen>("ShopScreen"); }
@@ -210,6 +210,14 @@ TEST_F(ShopTest, FirstVisitShowsTheOwnedDogWithItsSpeedUpgrade) {
   EXPECT_EQ(ads->asked, std::vector<std::string>{"banner off"});
 }
 
+TEST_F(ShopTest, RosterGrowsInFromNothing) {
+  load(false, false); // the scene's first frame has run
+  EXPECT_FLOAT_EQ(obj("ShopLayer").transform().localScale().x, 0.0f) << "the first drawn frame shows no roster";
+  driver->step(kSettleFrames);
+  EXPECT_FLOAT_EQ(obj("ShopLayer").transform().localScale().x, 1.0f);
+  EXPECT_FLOAT_EQ(obj("ShopLayer").transform().localScale().y, 1.0f);
+}
+
 TEST_F(ShopTest, ArrowsWrapAroundTheRosterWithoutConfirmingTheAnimal) {
   struct Case {
     int from;
@@ -280,7 +288,9 @@ TEST_F(ShopTest, BuyingNeedsTheStarsAndTheGoldAndAsksOnlyWhenGoldIsEnough) {
     EXPECT_EQ(text("TopBar/GoldBar/GoldLabel"), std::to_string(c.goldAfter));
     EXPECT_EQ(up(notice()), c.notice);
     EXPECT_EQ(InputController::Name, c.notice ? InputNames::DIALOG : InputNames::SHOP);
-    if (c.notice) EXPECT_EQ(squeezed(shownText(notice()->label1.get())), "Notenoughstarstounlock!");
+    if (c.notice) {
+      EXPECT_EQ(squeezed(shownText(notice()->label1.get())), "Notenoughstarstounlock!");
+    }
     EXPECT_EQ(shown("ShopLayer/UpgradeLayer"), c.bought);
     EXPECT_EQ(shown("ShopLayer/NextButton"), c.bought);
     EXPECT_EQ(shown("ShopLayer/Lock"), !c.bought);
