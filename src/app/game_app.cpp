@@ -9,6 +9,7 @@
 
 #include "ads/ads_manager.h"
 #include "ads/house_bridge.h"
+#include "app/road_bot.h"
 #include "app/tour.h"
 #include "core/attr.h"
 #include "core/data.h"
@@ -139,6 +140,33 @@ static std::function<std::optional<int>(platform::Runtime&, int)> botRun(const O
       return 0;
     }
     return std::nullopt;
+  };
+}
+
+/// The road from the main menu: one result line a race, the campaign line once the bot is done.
+static std::function<std::optional<int>(platform::Runtime&, int)> roadRun() {
+  using namespace platform;
+  struct State {
+    Ref<app::RoadBot> bot;
+    int printed = 0;
+  };
+  auto state = std::make_shared<State>();
+  return [state](Runtime& rt, int) -> std::optional<int> {
+    app::RoadBot* bot = state->bot.get();
+    if (!bot) bot = (state->bot = rt.findObjectOfType<app::RoadBot>()).get();
+    if (!bot) return std::nullopt;
+    if (bot->finishedRaces() > state->printed && GamePlay::AutoPlayer::finished) {
+      state->printed = bot->finishedRaces();
+      std::printf("%s\n", resultLine(*GamePlay::AutoPlayer::finished).c_str());
+      std::fflush(stdout);
+    }
+    if (!bot->done()) return std::nullopt;
+    const Progress p = storedProgress();
+    std::printf("campaign: races %d, stars %d, levels %d, worlds %d, gold %d\n", state->printed, p.stars, p.levels,
+                p.worlds, p.gold);
+    std::fflush(stdout);
+    Log::info("the road ends on ", rt.activeScene().name());
+    return 0;
   };
 }
 
@@ -275,10 +303,11 @@ int runGame(const Options& options) {
   installAdBridge(options.adsOff);
   // The kept objects the first screen would hold, whichever screen opens first (a race or a
   // screen started on its own for tests and tools): the ad manager and the event bus.
-  config.beforeFirstScene = [](Runtime& rt) {
+  config.beforeFirstScene = [&options](Runtime& rt) {
     rt.createObject("AdsManager")->AddComponent<AdsManager>();
     rt.createObject("EventManager")->AddComponent<EventManager>();
     rt.createObject("PadNavigator")->AddComponent<PadNavigator>();
+    if (options.fromMenu) rt.createObject("RoadBot")->AddComponent<RoadBot>()->races = options.races;
   };
   config.onPad = [](Runtime&, const PadEvent& e) {
     if (PadNavigator* pad = PadNavigator::instance.get()) pad->navigate(e);
@@ -297,8 +326,13 @@ int runGame(const Options& options) {
     // The result line on stdout is what a bot run reports; the game's own lines (its finish line
     // among them) stay in --log FILE, so the terminal shows one result and any problems.
     Log::setStderrLevel(LogLevel::Warning);
-    config.afterFrame = botRun(options);
+    config.afterFrame = options.fromMenu ? roadRun() : botRun(options);
     config.onFramesExhausted = [](Runtime&) {
+      if (auto* bot = FindObjectOfType<RoadBot>()) {
+        Log::error("the road stopped within --frames after ", bot->finishedRaces(), " races, on ",
+                   Runtime::current()->activeScene().name());
+        return 3;
+      }
       Log::error(GamePlay::AutoPlayer::finished ? "the result was not left within --frames"
                                                 : "the race did not finish within --frames");
       return 3;

@@ -56,7 +56,7 @@ bool parseSkills(std::string_view list, std::array<int, 3>& out) {
 
 std::optional<Options> parseOptions(const std::vector<std::string_view>& args, std::string& error) {
   Options o;
-  bool sceneGiven = false;
+  bool sceneGiven = false, racesGiven = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view arg = args[i];
     auto value = [&](std::string_view& out) {
@@ -186,6 +186,16 @@ std::optional<Options> parseOptions(const std::vector<std::string_view>& args, s
       }
       o.autoplay = true;
       o.afterRace = std::string(v);
+    } else if (arg == "--from-menu") {
+      o.autoplay = true;
+      o.fromMenu = true;
+    } else if (arg == "--races") {
+      if (!value(v)) return std::nullopt;
+      if (!parseNumber(v, o.races) || o.races < 1) {
+        error = "--races takes a whole number above 0, got " + platform::quotedForLog(v);
+        return std::nullopt;
+      }
+      racesGiven = true;
     } else if (arg == "--mute") {
       o.mute = true;
     } else if (arg == "--ads") {
@@ -203,9 +213,17 @@ std::optional<Options> parseOptions(const std::vector<std::string_view>& args, s
       return std::nullopt;
     }
   }
-  // A bot, or a chosen race, has nothing to do on the menus.
+  if (racesGiven && !o.fromMenu) {
+    error = "--races needs --from-menu";
+    return std::nullopt;
+  }
+  if (o.fromMenu && (!o.afterRace.empty() || o.idleBot)) {
+    error = "--from-menu plays the whole road with the good bot; it takes no --after-race or --bot idle";
+    return std::nullopt;
+  }
+  // A bot, or a chosen race, has nothing to do on the menus (unless it plays the road).
   o.sceneGiven = sceneGiven;
-  if (!sceneGiven && (o.autoplay || o.world >= 0 || o.level >= 0 || o.animal >= 0 || o.skills)) o.scene = RACE_SCENE;
+  if (!sceneGiven && !o.fromMenu && (o.autoplay || o.world >= 0 || o.level >= 0 || o.animal >= 0 || o.skills)) o.scene = RACE_SCENE;
   // A recorded session (--input) may say how many frames it ran; that is checked once it is read.
   if (!o.screenshotFile.empty() && o.screenshotFrame < 0 && o.frames < 0 && o.inputFile.empty()) {
     error = "--screenshot FILE needs --frames N (or name the frame: FILE@FRAME)";
@@ -256,6 +274,14 @@ the d-pad or the left stick moves the highlight over the buttons of menus and ov
                         has no next button: the bot logs that and the run ends there, exit 0.
                         Without it a headless bot run ends at the finish, a window's once the
                         result has shown its stars and buttons
+  --from-menu           --autoplay from the main menu: the bot plays the road through every
+                        screen as a player would (the menu, the world map, the level board,
+                        the shop, where it buys animals and upgrades it can pay for and picks
+                        its skills, the race and the result), the frontier level each time
+                        or a replay of a level short of stars when it is stuck. It prints one
+                        result line a race and, after the last, taps on to the next screen and
+                        prints campaign: races N, stars S, levels L, worlds W, gold G
+  --races N             --from-menu for N races in a row (default 1)
   --mute                no music or sound (the sound log still records what would play)
   --audio-log FILE      write every sound started, paused and stopped to FILE at exit
   --ads house|off       house: the game's own ads (a banner, cards, rewarded gold; the

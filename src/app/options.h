@@ -37,6 +37,9 @@ struct Options {
   bool idleBot = false;                         // the bot starts the race and then does nothing
   /// The result button the bot leaves the race by: "menu", "replay" or "next"; empty: none.
   std::string afterRace;
+  /// --from-menu: the bot plays the road from the main menu through every screen.
+  bool fromMenu = false;
+  int races = 1;                                // --races: races in a row on that road
   /// The skill loadout for the race (SkillType values, -1 for an empty slot); none leaves it.
   std::optional<std::array<int, 3>> skills;
   std::string tourDir;                          // --tour: write a picture of every screen there

@@ -428,6 +428,77 @@ TEST_F(CommandLineTest, AfterRaceTapsTheResultButtonAndEndsWhenItsSceneHasLoaded
   EXPECT_NE(help.out.find("--after-race menu|replay|next"), std::string::npos) << help.out;
 }
 
+TEST_F(CommandLineTest, FromMenuPlaysTheRoadThroughEveryScreenToTheNextLevelsShop) {
+  const fs::path log = dir / "game.log";
+  RunResult r = runGame("--headless --autoplay --from-menu --data-dir " + data() + " --log " + log.string(), dir, "", 180);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  const auto out = linesOf(r.out);
+  ASSERT_EQ(out.size(), 2u) << r.out;
+  const auto line = parseResult(out[0]);
+  ASSERT_TRUE(line) << out[0];
+  // The starter dog with what a fresh store pays for wins a star on the first level.
+  EXPECT_LE(line->place, 5);
+  const std::string logged = readFile(log);
+  // Every screen of the road was reached by taps, in this order.
+  const char* steps[] = {"road: tap Text",          // the main menu's tap-to-play label
+                         "road: tap World0",        // the jungle's page on the world map
+                         "road: tap Bg",            // level 1's cell on the board
+                         "road: upgrade speed",     // the shop: 1000 gold pays for two upgrades
+                         "road: tap NextButton",    // the dog confirmed
+                         "road: tap Skill",         // a skill picked
+                         "road: tap PlayButton",    // into the race
+                         "Race finished",           //
+                         "the bot taps Bt_Next",    // the result left by Next
+                         "the road ends on ShopScene"};
+  std::size_t at = 0;
+  for (const char* step : steps) {
+    const std::size_t found = logged.find(step, at);
+    ASSERT_NE(found, std::string::npos) << "expected \"" << step << "\" after offset " << at << " in\n" << logged;
+    at = found;
+  }
+  auto store = readStore(dir / "data" / "progress.db");
+  EXPECT_GE(store["key_star0"], 1);
+  EXPECT_EQ(store["key_level0"], 2) << "the next level opens";
+  EXPECT_EQ(store["key_upgrade00"], 2);
+  EXPECT_EQ(store["key_upgrade10"], 2);
+  EXPECT_EQ(store["key_current_animal"], 0);
+  // 1000 at the start, 500 for each upgrade, then the race's gold and bonus.
+  EXPECT_EQ(store["key_coin"], line->gold + 50 * (line->place >= 4) + 100 * (line->place == 2 || line->place == 3) +
+                                   200 * (line->place == 1));
+  EXPECT_EQ(out[1], "campaign: races 1, stars " + std::to_string(store["key_star0"]) + ", levels 2, worlds 1, gold " +
+                        std::to_string(store["key_coin"]));
+}
+
+TEST_F(CommandLineTest, CampaignPrintsARaceLineEachAndTotalsThatMatchTheStore) {
+  RunResult r = runGame("--headless --autoplay --from-menu --races 3 --data-dir " + data(), dir, "", 300);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const auto out = linesOf(r.out);
+  ASSERT_EQ(out.size(), 4u) << r.out;
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(parseResult(out[std::size_t(i)])) << out[std::size_t(i)];
+  auto store = readStore(dir / "data" / "progress.db");
+  int stars = 0;
+  for (int n = 0; n < 60; ++n) stars += store["key_star" + std::to_string(n)];
+  int levels = 0;
+  for (int w = 0; w < store["key_world_map"]; ++w) levels += store["key_level" + std::to_string(w)];
+  EXPECT_GE(levels, 2) << "three races on the first levels open one at least";
+  EXPECT_EQ(out[3], "campaign: races 3, stars " + std::to_string(stars) + ", levels " + std::to_string(levels) + ", worlds " +
+                        std::to_string(store["key_world_map"]) + ", gold " + std::to_string(store["key_coin"]));
+
+  struct Bad {
+    const char* args;
+    const char* says;
+  };
+  const Bad bad[] = {{"--races 3", "--races needs --from-menu"},
+                     {"--from-menu --races 0", "--races takes a whole number above 0"},
+                     {"--from-menu --after-race next", "--from-menu plays the whole road"}};
+  for (const Bad& b : bad) {
+    RunResult e = runGame(std::string("--headless ") + b.args, dir);
+    EXPECT_EQ(e.exitCode, 2) << b.args;
+    EXPECT_NE(e.err.find(b.says), std::string::npos) << "expected \"" << b.says << "\", got " << e.err;
+  }
+}
+
 } // namespace
 
 namespace {

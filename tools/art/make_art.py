@@ -33,6 +33,8 @@ import board  # noqa: E402
 import menu  # noqa: E402
 import shop  # noqa: E402
 import icon  # noqa: E402
+import shop  # noqa: E402
+import menu  # noqa: E402
 
 ROOT = Path(__file__).resolve().parents[2]
 TEXTURES = ROOT / "art" / "Textures"

@@ -5,8 +5,9 @@ Each world has 15 levels of seven rivals. The pack climbs in steps: each rival m
 on the roster (0 dog, the slowest, to 9 lion, the fastest) every seven steps, and the seven take
 turns, one a step. A step on which the rival whose turn it is cannot move (a dog still below the
 bottom of the roster, a lion already) changes nothing and is left out, so every level is harder
-than the one before it. Each world starts at a step of its own, a little past where the one
-before it ends or, where the lions crowd in, a little before.
+than the one before it. Each world starts at a step of its own, at the pack of a middle level of
+the world before it: the step from one world to the next is a small one, so the upgrades a
+campaign's gold buys keep up with the climb (tools/levels/campaign.py plays it).
 
 The pack's shape (OFFSETS) keeps four slow rivals together and three faster ones above them. On
 the first jungle levels the four are dogs, the starter animal's own kind: they start ahead of the
@@ -33,8 +34,9 @@ STEPS_PER_KIND = 7
 # differ modulo 7, so the rivals take their turns one a step; the four slow ones turn hedgehog on
 # jungle levels 3, 6, 9 and 12.
 OFFSETS = [2, -3, -6, -9, 7, 17, 20]
-# The step each world's first level is at (the jungle's fifteen levels run to step 18).
-WORLD_START = [0, 20, 36, 46]
+# The step each world's first level is at (the jungle's fifteen levels run to step 18); each
+# world starts near the packs of the middle of the one before.
+WORLD_START = [0, 10, 19, 26]
 
 
 def pack(step):

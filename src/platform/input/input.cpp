@@ -86,6 +86,11 @@ void InputState::queuePointerDown(Vector2 position) {
   ++pointerHeldOver_;
 }
 
+void InputState::queuePointerMove(Vector2 position) {
+  heldOver_.push_back({HeldOver::Kind::PointerMove, position});
+  ++pointerHeldOver_;
+}
+
 void InputState::queuePointerUp(Vector2 position) {
   heldOver_.push_back({HeldOver::Kind::PointerUp, position});
   ++pointerHeldOver_;

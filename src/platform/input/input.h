@@ -31,6 +31,8 @@ public:
   /// in the update order. Device pixels, origin bottom-left.
   void queuePointerDown(Vector2 position);
   void queuePointerUp(Vector2 position);
+  /// A move of a held pointer, queued the same way (a bot's drag).
+  void queuePointerMove(Vector2 position);
 
   bool pointerWentDown() const { return wentDown_ && !pointerHidden_; }
   bool pointerWentUp() const { return wentUp_ && !pointerHidden_; }
