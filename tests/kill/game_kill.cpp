@@ -61,7 +61,7 @@ constexpr int kOpenWorlds = 3;
 
 // A kill lands after the scene is up, from at once to deep in the steps.
 constexpr double kMinDelayUs = 200;
-constexpr double kMaxDelayUs = 400'000;
+constexpr double kMaxDelayUs = 60'000;
 // This share of kills lands while the child opens the store and loads the scene.
 constexpr double kSetUpKillShare = 0.1;
 
