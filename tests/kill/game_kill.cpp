@@ -211,6 +211,23 @@ private:
   const std::vector<std::string>& table_;
 };
 
+// What differs between two states, key by key (the first few).
+std::string describe(const Values& stored, const Values& want) {
+  std::string out;
+  int shown = 0;
+  auto note = [&](const std::string& key, const std::string& text) {
+    if (shown++ < 6) out += (out.empty() ? "" : ", ") + ("\"" + key + "\" " + text);
+  };
+  for (const auto& [key, v] : want) {
+    const auto found = stored.find(key);
+    if (found == stored.end()) note(key, "missing, expected " + std::to_string(v));
+    else if (found->second != v) note(key, "expected " + std::to_string(v) + ", got " + std::to_string(found->second));
+  }
+  for (const auto& [key, v] : stored)
+    if (!want.count(key)) note(key, "= " + std::to_string(v) + ", never written");
+  return out;
+}
+
 // ---- the child: the game ---------------------------------------------------------------------
 
 // Passes every call to the real store and notes a write it refused: such a step is not
@@ -369,11 +386,13 @@ private:
       break;
     }
     if (!plan) {
-      // A race on an open level, any place from first to last.
+      // A race on an open level, half the time the newest one (where a record opens the next
+      // level or world), any place from first to last.
+      const bool newest = std::bernoulli_distribution(0.5)(random);
       const int worlds = std::clamp(value(state, Data::KEY_WORLD_MAP), 1, Data::WORLD_COUNT);
-      const int world = std::uniform_int_distribution<int>(0, worlds - 1)(random);
+      const int world = newest ? worlds - 1 : std::uniform_int_distribution<int>(0, worlds - 1)(random);
       const int open = std::clamp(value(state, Data::key(Data::KEY_LEVEL, world)), 1, Data::LEVELS_PER_WORLD);
-      const int level = std::uniform_int_distribution<int>(0, open - 1)(random);
+      const int level = newest ? open - 1 : std::uniform_int_distribution<int>(0, open - 1)(random);
       plan = result(state, world, level, std::uniform_int_distribution<int>(1, 6)(random),
                     std::uniform_int_distribution<int>(0, 60)(random));
     }
@@ -385,7 +404,8 @@ private:
       ::_exit(7);
     }
     const Values expected = after(state, *plan);
-    if (readAll(Prefs::backend()) != expected) {
+    if (const Values stored = readAll(Prefs::backend()); stored != expected) {
+      std::cerr << "game step " << step << ": " << describe(stored, expected) << "\n";
       channel.send(kMismatch, step);
       ::_exit(5);
     }
@@ -470,19 +490,19 @@ private:
         ++heard.acknowledged;
         ++heard.byKind[static_cast<std::size_t>(std::clamp(heard.flightKind, 0, kKinds - 1))];
       } else {
-        heard.childFault = "acknowledged step " + std::to_string(r.step) + " that it never began";
+        heard.childFault = "the game acknowledged step " + std::to_string(r.step) + " that it never began";
       }
       heard.inFlight.reset();
       heard.flightKind = -1;
       break;
     case kMismatch:
     case kRefused:
-      heard.childFault = std::string("its ") + kKindNames[std::clamp(heard.flightKind, 0, kKinds - 1)] + " (step " +
+      heard.childFault = std::string("the game's ") + kKindNames[std::clamp(heard.flightKind, 0, kKinds - 1)] + " (step " +
                          std::to_string(r.step) + ") " +
                          (r.type == kMismatch ? "left the store other than planned" : "had a write refused");
       break;
     default:
-      heard.childFault = "sent a record of unknown type " + std::to_string(r.type);
+      heard.childFault = "the game sent a record of unknown type " + std::to_string(r.type);
     }
   }
 
@@ -490,22 +510,6 @@ private:
   const std::vector<std::string>& table_;
   std::vector<char> buffer_;
 };
-
-std::string describe(const Values& stored, const Values& want) {
-  std::string out;
-  int shown = 0;
-  auto note = [&](const std::string& key, const std::string& text) {
-    if (shown++ < 6) out += (out.empty() ? "" : ", ") + ("\"" + key + "\" " + text);
-  };
-  for (const auto& [key, v] : want) {
-    const auto found = stored.find(key);
-    if (found == stored.end()) note(key, "missing, expected " + std::to_string(v));
-    else if (found->second != v) note(key, "expected " + std::to_string(v) + ", got " + std::to_string(found->second));
-  }
-  for (const auto& [key, v] : stored)
-    if (!want.count(key)) note(key, "= " + std::to_string(v) + ", never written");
-  return out;
-}
 
 } // namespace
 
@@ -604,7 +608,7 @@ int runGameKills(int kills, std::uint64_t seed, const fs::path& dir) {
     const Heard& heard = listener.heard;
     if (!(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL))
       fail(round, "the game ended by itself (status " + std::to_string(status) + ")");
-    if (!heard.childFault.empty()) fail(round, "the game " + heard.childFault);
+    if (!heard.childFault.empty()) fail(round, heard.childFault);
 
     acknowledged += heard.acknowledged;
     for (int i = 0; i < kKinds; ++i) done[static_cast<std::size_t>(i)] += heard.byKind[static_cast<std::size_t>(i)];
