@@ -18,6 +18,7 @@
 #include "platform/core/runtime.h"
 #include "platform/core/scene_loader.h"
 #include "platform/input/input.h"
+#include "platform/prefs/prefs.h"
 #include "platform/render/sprite.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/window/screen.h"
@@ -208,8 +209,12 @@ void ShopScreen::buyAnimal() {
   const auto i = static_cast<std::size_t>(a);
   const std::int32_t gold = Data::getData(Data::KEY_COIN);
   if (starCosts[i] <= totalStar && goldCosts[i] <= gold) {
-    Data::saveData(Data::KEY_COIN, gold - goldCosts[i]);
-    Data::saveData(Data::key(Data::KEY_ANIMAL_UNLOCK, a), 1);
+    {
+      // The gold and the animal land together: a kill between them must not take the gold alone.
+      platform::Prefs::Batch batch;
+      Data::saveData(Data::KEY_COIN, gold - goldCosts[i]);
+      Data::saveData(Data::key(Data::KEY_ANIMAL_UNLOCK, a), 1);
+    }
     updateAnimalName();
     updateUI();
     if (UpgradeLayer* upgrades = upgradeLayer.get()) upgrades->resetChooseItem();

@@ -5,6 +5,7 @@
 
 #include "core/data.h"
 #include "platform/core/component_registry.h"
+#include "platform/prefs/prefs.h"
 #include "platform/render/sprite_renderer.h"
 #include "toolkit/actions.h"
 #include "toolkit/label.h"
@@ -86,8 +87,12 @@ void UpgradeLayer::upgrade() {
   const int cost = upgradeInfo->getCostItem(a, i);
   const std::int32_t gold = Data::getData(Data::KEY_COIN);
   if (cost > gold) return;
-  Data::saveData(Data::KEY_COIN, gold - cost);
-  upgradeInfo->upgrade(a, i);
+  {
+    // The gold and the level land together: a kill between them must not take the gold alone.
+    platform::Prefs::Batch batch;
+    Data::saveData(Data::KEY_COIN, gold - cost);
+    upgradeInfo->upgrade(a, i);
+  }
   UpdateUI(i);
   if (ShopScreen* screen = shopScreen.get()) screen->UpdateCoin();
 }

@@ -7,9 +7,14 @@
 // aside, holds every acknowledged write (and nothing that was never written), kept a batch whole,
 // and that a restart completes the first-run keys without touching the present ones.
 //
-//   store_kill_test [--kills N] [--seed S] [--dir FOLDER] [--keep]
+// With --game the writer is the game itself in the shop scene (kill/game_kill.cpp): purchases,
+// upgrades, a confirmed animal and race results, each of which must land whole.
+//
+//   store_kill_test [--game] [--kills N] [--seed S] [--dir FOLDER] [--keep]
 
 #include "core/data.h"
+#include "kill/game_kill.h"
+#include "kill/kill_support.h"
 #include "platform/core/log.h"
 #include "platform/prefs/prefs.h"
 
@@ -39,6 +44,7 @@
 
 namespace fs = std::filesystem;
 using platform::Prefs;
+using namespace killtest;
 
 namespace {
 
@@ -53,9 +59,8 @@ struct Options {
   std::uint64_t seed = 1;
   fs::path dir;
   bool keep = false;
+  bool game = false;
 };
-
-using Values = std::map<std::string, std::int32_t>;
 
 // The keys a step writes, all with the step number as value: every fourth step is a batch of
 // three (a race result: star, level, gold), the others one write (a purchase, a selection).
@@ -137,46 +142,6 @@ Heard killAfter(pid_t child, int fd, std::chrono::microseconds delay, int& statu
     else heard.lastStep = std::max(heard.lastStep, step);
   }
   return heard;
-}
-
-// PRAGMA integrity_check straight through SQLite, leaving the journal as the kill left it so the
-// store's own open sees the same file.
-std::string integrityCheck(const fs::path& file) {
-  sqlite3* db = nullptr;
-  std::string out;
-  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-    out = std::string("cannot open: ") + (db ? sqlite3_errmsg(db) : "out of memory");
-  } else {
-    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    sqlite3_busy_timeout(db, 1000);
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &stmt, nullptr) != SQLITE_OK) {
-      out = std::string("cannot check: ") + sqlite3_errmsg(db);
-    } else {
-      int rc;
-      while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-        out += (out.empty() ? "" : "; ") + std::string(text ? text : "");
-      }
-      if (rc != SQLITE_DONE) out += std::string(" (check failed: ") + sqlite3_errmsg(db) + ")";
-    }
-    sqlite3_finalize(stmt);
-  }
-  sqlite3_close_v2(db);
-  return out;
-}
-
-bool anyMovedAside(const fs::path& folder) {
-  std::error_code ec;
-  for (const auto& entry : fs::directory_iterator(folder, ec))
-    if (entry.path().filename().string().find("corrupt") != std::string::npos) return true;
-  return false;
-}
-
-Values readAll(platform::PrefsBackend& store) {
-  Values out;
-  for (auto& [key, value] : store.all()) out[key] = value;
-  return out;
 }
 
 struct Round {
@@ -326,6 +291,8 @@ std::optional<Options> parse(int argc, char** argv) {
       options.dir = v;
     } else if (arg == "--keep") {
       options.keep = true;
+    } else if (arg == "--game") {
+      options.game = true;
     } else {
       return std::nullopt;
     }
@@ -338,7 +305,7 @@ std::optional<Options> parse(int argc, char** argv) {
 int main(int argc, char** argv) {
   const auto parsed = parse(argc, argv);
   if (!parsed) {
-    std::cerr << "usage: store_kill_test [--kills N (1 to 1000000)] [--seed S] [--dir FOLDER] [--keep]\n";
+    std::cerr << "usage: store_kill_test [--game] [--kills N (1 to 1000000)] [--seed S] [--dir FOLDER] [--keep]\n";
     return 2;
   }
   Options options = *parsed;
@@ -352,6 +319,11 @@ int main(int argc, char** argv) {
   }
   // The child's store may log a refused write; the parent's checks are what count.
   platform::Log::setStderrLevel(platform::LogLevel::Error);
+  if (options.game) {
+    const int status = runGameKills(options.kills, options.seed, options.dir);
+    if (!options.keep) fs::remove_all(options.dir, ec);
+    return status;
+  }
 
   // The first-run set, as the game writes it.
   Prefs::setBackend(platform::makeMemoryPrefs());
