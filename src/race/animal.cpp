@@ -39,6 +39,9 @@ constexpr float kSpeedUpCruiseHeight = 1.0f;
 constexpr platform::Vector2 kSpeedUpClimb{4, 5};
 constexpr platform::Vector2 kSpeedUpCruise{12, 0};
 
+/// World units a second: a racer on the ground slower than this has been stopped.
+constexpr float kStalledSpeed = 0.5f;
+
 } // namespace
 
 void Animal::setAnimalName(const std::string& animalName) {
@@ -197,6 +200,12 @@ void Animal::Update() {
 
 void Animal::UpdateAnimal() {
   const float dt = platform::Time::deltaTime();
+  // The running speed is given at the landing. Something solid it may not hit (its own bomb, a
+  // bomb while shielded) can stop it dead on the ground, and no new landing would ever come:
+  // once the way is clear it runs on.
+  if (state == JUMPING && groundContacts_ > 0 && !isStanding && !isRevival && animalBody &&
+      animalBody->velocity().x < kStalledSpeed)
+    state = RUN;
   SetVelocity(state);
   if (state == JUMP || state == RUN) {
     if (animalBody) animalBody->setVelocity({speedX, speedY});
@@ -242,6 +251,7 @@ void Animal::OnCollisionEnter2D(const platform::Collision2D& collision) {
   if (!other) return;
   const std::string& name = other->name();
   if (name == MapObjectNames::GroundObject) {
+    ++groundContacts_;
     stepJump = 2;
     state = RUN;
     isSprings = false;
@@ -261,8 +271,10 @@ void Animal::OnCollisionEnter2D(const platform::Collision2D& collision) {
 
 void Animal::OnCollisionExit2D(const platform::Collision2D& collision) {
   GameObject* other = collision.gameObject.get();
+  if (!other || other->name() != MapObjectNames::GroundObject) return;
+  if (groundContacts_ > 0) --groundContacts_;
   // Left the ground before the landing velocity was applied.
-  if (other && other->name() == MapObjectNames::GroundObject && state == RUN) state = JUMPING;
+  if (state == RUN) state = JUMPING;
 }
 
 void Animal::OnTriggerEnter2D(platform::Collider2D& otherShape) {

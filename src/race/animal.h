@@ -100,6 +100,7 @@ private:
 
   std::string animalName_;
   bool runningSet_ = false; // setRunning came before Start: Start keeps that choice
+  int groundContacts_ = 0;  // ground boxes touched now
 };
 
 } // namespace GamePlay

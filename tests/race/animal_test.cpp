@@ -153,6 +153,23 @@ TEST_F(AnimalTest, LandsAndRunsAtItsSpeedAlongTheGround) {
   EXPECT_NEAR(where(dog).x - x, 3, 0.05f) << "one second at 3 units per second";
 }
 
+TEST_F(AnimalTest, StoppedDeadOnTheGroundRunsOnOnceTheWayIsClear) {
+  // Something solid that does not hit it (its own bomb, a bomb while shielded) stops it; there
+  // is no landing to come, and it stood still for good.
+  Animal* dog = racer(0, -3);
+  land();
+  GameObject* block = ground("Block", {where(dog).x + 0.8f, 0.4f}, {0.2f, 0.8f});
+  driver->step(60);
+  const float stoppedAt = where(dog).x;
+  driver->step(10);
+  ASSERT_NEAR(where(dog).x, stoppedAt, 0.01f) << "the block did not stop the racer";
+  Destroy(block);
+  driver->step(30);
+  EXPECT_NEAR(where(dog).x - stoppedAt, 1.5f, 0.3f) << "expected it to run on at its speed";
+  EXPECT_NEAR(velocity(dog).x, 3, 1e-3f);
+  EXPECT_EQ(dog->state, Animal::JUMPING);
+}
+
 TEST_F(AnimalTest, DoubleJumpThenNoThirdUntilLanding) {
   Animal* dog = racer(0, -3);
   land();

@@ -20,7 +20,8 @@ in docs/LEVELS.md is replaced; the rest of the file is left as it is. The goals 
 
 - the dog places 5th or better on world 0, levels 0 to 2;
 - on every level the good bot finishes at least 8 s ahead of the idle run;
-- for animals 0, 5 and 9 the average place does not improve from one world to the next; for
+- for animals 0, 5 and 9 the average place does not improve from one world to the next (by
+  more than 0.1: one of fifteen races a place better is noise, not an easier world); for
   animals 0 and 5 it is clearly (at least one place) worse in world 3 than in world 0. The lion
   is left out of that one: the rival packs climb at the pace of a campaign player, who has the
   dog with upgrades or an animal bought with a campaign's gold (tools/levels/campaign.py), so
@@ -43,6 +44,7 @@ WORLDS = ["jungle", "southpole", "desert", "volcano"]
 TEMPLATES = [1, 2, 3, 2, 3, 4, 3, 4, 5, 1, 2, 4, 3, 4, 5]
 ANIMALS = [0, 5, 9]
 SKILLS = "fire,ice,-1"
+PLACE_NOISE = 0.1  # an average place this much better from one world to the next is noise
 CLEARLY_HARDER = [0, 5]  # the animals whose place is at least one worse in world 3 than in world 0
 RESULT = re.compile(r"race finished: place (\d+), time ([0-9.]+), score (-?\d+), gold (-?\d+)")
 UNSEEN = re.compile(r"out of view without the waiting bar at most ([0-9.]+) s")
@@ -114,7 +116,7 @@ def goals(results):
     for a in ANIMALS:
         avgs = [sum(results[(w, l, a, "good")]["place"] for l in range(15)) / 15 for w in range(4)]
         for w in range(1, 4):
-            if avgs[w] < avgs[w - 1]:
+            if avgs[w] < avgs[w - 1] - PLACE_NOISE:
                 failed.append(f"animal {a}: average place improves from {WORLDS[w - 1]} ({avgs[w - 1]:.2f}) "
                               f"to {WORLDS[w]} ({avgs[w]:.2f})")
         if a in CLEARLY_HARDER and avgs[3] < avgs[0] + 1:
