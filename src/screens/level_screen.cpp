@@ -18,6 +18,7 @@
 #include "platform/render/sprite.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/window/screen.h"
+#include "screens/watch_ads_dialog.h"
 #include "toolkit/actions.h"
 #include "toolkit/label.h"
 
@@ -73,19 +74,9 @@ void LevelScreen::UpdateGold() {
 }
 
 void LevelScreen::createDialog() {
-  if (watchAdsDialogTemplate.empty()) return;
-  platform::GameObject* made = platform::Instantiate(watchAdsDialogTemplate);
-  if (!made) return; // the loader has logged the missing template
-  watchAdsDialog = made;
-  DialogVantor* d = dialog();
-  if (!d) {
-    platform::Log::errorOnce("level-dialog:" + watchAdsDialogTemplate,
-                             "dialog template " + platform::quotedForLog(watchAdsDialogTemplate) + " has no DialogVantor");
-    return;
-  }
-  d->setText("Watch ads to get", "instantly " + std::to_string(Data::COIN_AFTER_WATCH_AD) + " gold!");
-  d->setDialogTwo(Dialog::DialogButton::bind(this, &LevelScreen::dialogOk),
-                  Dialog::DialogButton::bind(this, &LevelScreen::dialogClose));
+  watchAdsDialog = makeWatchAdsDialog("level board", watchAdsDialogTemplate,
+                                      Dialog::DialogButton::bind(this, &LevelScreen::dialogOk),
+                                      Dialog::DialogButton::bind(this, &LevelScreen::dialogClose));
 }
 
 DialogVantor* LevelScreen::dialog() const {

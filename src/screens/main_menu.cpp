@@ -19,6 +19,7 @@
 #include "platform/window/application.h"
 #include "screens/menu_settings.h"
 #include "screens/settings.h"
+#include "screens/watch_ads_dialog.h"
 #include "toolkit/actions.h"
 #include "toolkit/bitmap_font.h"
 
@@ -206,22 +207,12 @@ void ButtonClickListener::Start() {
 }
 
 void ButtonClickListener::createDialog() {
-  if (watchAdsDialogTemplate.empty()) return;
-  platform::GameObject* made = platform::Instantiate(watchAdsDialogTemplate);
-  if (!made) return; // Instantiate logged why
-  watchAdsDialog = made;
-  auto* dialog = made->GetComponent<DialogVantor>();
-  if (!dialog) {
-    platform::Log::error("main menu: the watch-ad dialog ", platform::quotedForLog(watchAdsDialogTemplate),
-                         " has no DialogVantor");
-    return;
-  }
-  dialog->setText("Watch ads to get", "instantly " + std::to_string(Data::COIN_AFTER_WATCH_AD) + " gold!");
-  dialog->setDialogTwo(Dialog::DialogButton([] {
-                         InputController::Name = std::string(InputNames::MAINMENU);
-                         if (AdsManager* ads = AdsManager::instance.get()) ads->ShowVideoAds();
-                       }),
-                       Dialog::DialogButton([] { InputController::Name = std::string(InputNames::MAINMENU); }));
+  watchAdsDialog = makeWatchAdsDialog("main menu", watchAdsDialogTemplate,
+                                      Dialog::DialogButton([] {
+                                        InputController::Name = std::string(InputNames::MAINMENU);
+                                        if (AdsManager* ads = AdsManager::instance.get()) ads->ShowVideoAds();
+                                      }),
+                                      Dialog::DialogButton([] { InputController::Name = std::string(InputNames::MAINMENU); }));
 }
 
 bool MainMenu::TapToPlay::reachable() const { return InputController::Enabled && inMainMenuMode(); }

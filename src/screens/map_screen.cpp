@@ -19,6 +19,7 @@
 #include "platform/core/time.h"
 #include "platform/input/input.h"
 #include "platform/render/sprite_renderer.h"
+#include "screens/watch_ads_dialog.h"
 #include "toolkit/actions.h"
 #include "toolkit/bitmap_font.h"
 
@@ -60,19 +61,9 @@ void MapScreen::Start() {
 }
 
 void MapScreen::createDialog() {
-  if (watchAdsDialogTemplate.empty()) return;
-  platform::GameObject* made = platform::Instantiate(watchAdsDialogTemplate);
-  if (!made) return; // Instantiate logged why
-  watchAdsDialog = made;
-  auto* dialog = made->GetComponent<DialogVantor>();
-  if (!dialog) {
-    platform::Log::error("MapScreen: the watch-ad dialog ", platform::quotedForLog(watchAdsDialogTemplate),
-                         " has no DialogVantor");
-    return;
-  }
-  dialog->setText("Watch ads to get", "instantly " + std::to_string(Data::COIN_AFTER_WATCH_AD) + " gold!");
-  dialog->setDialogTwo(Dialog::DialogButton::bind(this, &MapScreen::confirmDialog),
-                       Dialog::DialogButton::bind(this, &MapScreen::closeDialog));
+  watchAdsDialog = makeWatchAdsDialog("MapScreen", watchAdsDialogTemplate,
+                                      Dialog::DialogButton::bind(this, &MapScreen::confirmDialog),
+                                      Dialog::DialogButton::bind(this, &MapScreen::closeDialog));
 }
 
 void MapScreen::confirmDialog() {
