@@ -243,7 +243,9 @@ TEST_F(MainMenuTest, TapsDuringTheIntroDoNothingAndATapThatNoButtonTakesOpensThe
     until(c.at);
     tap(c.where);
     EXPECT_EQ(sceneAfterAFrame(), c.scene);
-    if (std::string(c.scene) == "MainMenuScene") EXPECT_EQ(panelShown(), c.panel);
+    if (std::string(c.scene) == "MainMenuScene") {
+      EXPECT_EQ(panelShown(), c.panel);
+    }
   }
 }
 
