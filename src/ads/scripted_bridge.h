@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/ads_settings.h"
 #include "platform/bridge/bridge.h"
 
 namespace ads {
@@ -28,6 +29,9 @@ public:
   };
 
   ScriptedBridge(std::string adClass, std::string functionsMember, std::string toastClass);
+  /// One that answers to the class names of the game's ad settings.
+  explicit ScriptedBridge(const AdsSettings& settings)
+      : ScriptedBridge(settings.adBridgeClass, settings.functionsMember, settings.toastClass) {}
 
   /// The answer of a readiness method; `placement` is its text argument (empty for none).
   void setReady(const std::string& method, bool ready, const std::string& placement = "");

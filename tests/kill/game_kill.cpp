@@ -453,12 +453,7 @@ public:
   }
   // Reads what came in within `timeoutMs`; false when nothing more will come.
   bool drain(int timeoutMs) {
-    pollfd p{fd_, POLLIN, 0};
-    if (::poll(&p, 1, timeoutMs) <= 0) return false;
-    char chunk[4096];
-    const ssize_t got = ::read(fd_, chunk, sizeof chunk);
-    if (got <= 0) return false;
-    buffer_.insert(buffer_.end(), chunk, chunk + got);
+    if (!killtest::readPipe(fd_, buffer_, timeoutMs)) return false;
     Record r;
     while (buffer_.size() >= sizeof r) {
       std::memcpy(&r, buffer_.data(), sizeof r);

@@ -4,10 +4,14 @@
 
 #include <sqlite3.h>
 
+#include <poll.h>
+#include <unistd.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace killtest {
 
@@ -16,6 +20,18 @@ using Values = std::map<std::string, std::int32_t>;
 
 // PRAGMA integrity_check straight through SQLite, leaving the journal as the kill left it so the
 // store's own open sees the same file.
+/// Appends what the child wrote to `fd` within `timeoutMs` to `buffer`; false when nothing came
+/// (or nothing more will).
+inline bool readPipe(int fd, std::vector<char>& buffer, int timeoutMs) {
+  pollfd p{fd, POLLIN, 0};
+  if (::poll(&p, 1, timeoutMs) <= 0) return false;
+  char chunk[4096];
+  const ssize_t got = ::read(fd, chunk, sizeof chunk);
+  if (got <= 0) return false;
+  buffer.insert(buffer.end(), chunk, chunk + got);
+  return true;
+}
+
 inline std::string integrityCheck(const fs::path& file) {
   sqlite3* db = nullptr;
   std::string out;

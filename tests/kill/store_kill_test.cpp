@@ -110,15 +110,7 @@ struct Heard {
 Heard killAfter(pid_t child, int fd, std::chrono::microseconds delay, int& status) {
   Heard heard;
   std::vector<char> buffer;
-  auto drain = [&](int timeoutMs) {
-    pollfd p{fd, POLLIN, 0};
-    if (::poll(&p, 1, timeoutMs) <= 0) return false;
-    char chunk[4096];
-    const ssize_t got = ::read(fd, chunk, sizeof chunk);
-    if (got <= 0) return false;
-    buffer.insert(buffer.end(), chunk, chunk + got);
-    return true;
-  };
+  auto drain = [&](int timeoutMs) { return killtest::readPipe(fd, buffer, timeoutMs); };
   const auto deadline = std::chrono::steady_clock::now() + delay;
   for (;;) {
     const auto left = std::chrono::duration_cast<std::chrono::microseconds>(

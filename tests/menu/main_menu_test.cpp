@@ -74,8 +74,7 @@ protected:
     ASSERT_TRUE(settings) << error;
     auto adSettings = ads::AdsSettings::load(error);
     ASSERT_TRUE(adSettings) << error;
-    bridge = std::make_shared<ads::ScriptedBridge>(adSettings->adBridgeClass, adSettings->functionsMember,
-                                                   adSettings->toastClass);
+    bridge = std::make_shared<ads::ScriptedBridge>(*adSettings);
     bridge->setReady("VideoAdIsReadyFb", true);
     platform::Bridge::install(bridge);
     driver = std::make_unique<platform::HeadlessDriver>(*settings);
