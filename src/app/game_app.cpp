@@ -193,8 +193,6 @@ int runGame(const Options& options) {
   int frames = options.frames;
   if (frames < 0 && options.headless && config.timeline && config.timeline->recordedFrames() > 0)
     frames = config.timeline->recordedFrames();
-  if (!options.screenshotFile.empty() && options.screenshotFrame < 0 && frames < 0)
-    return badInput("--screenshot FILE needs --frames N (or name the frame: FILE@FRAME)");
   if (options.screenshotFrame >= 0 && frames >= 0 && options.screenshotFrame >= frames)
     return badInput("--screenshot frame " + std::to_string(options.screenshotFrame) + " is past the " +
                     std::to_string(frames) + " frames of the run");

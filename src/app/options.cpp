@@ -224,11 +224,6 @@ std::optional<Options> parseOptions(const std::vector<std::string_view>& args, s
   // A bot, or a chosen race, has nothing to do on the menus (unless it plays the road).
   o.sceneGiven = sceneGiven;
   if (!sceneGiven && !o.fromMenu && (o.autoplay || o.world >= 0 || o.level >= 0 || o.animal >= 0 || o.skills)) o.scene = RACE_SCENE;
-  // A recorded session (--input) may say how many frames it ran; that is checked once it is read.
-  if (!o.screenshotFile.empty() && o.screenshotFrame < 0 && o.frames < 0 && o.inputFile.empty()) {
-    error = "--screenshot FILE needs --frames N (or name the frame: FILE@FRAME)";
-    return std::nullopt;
-  }
   if (o.screenshotFrame >= 0 && o.frames >= 0 && o.screenshotFrame >= o.frames) {
     error = "--screenshot frame " + std::to_string(o.screenshotFrame) + " is past --frames " + std::to_string(o.frames);
     return std::nullopt;
@@ -301,7 +296,9 @@ For tests and tools:
                         (see docs/INPUT.md); a recorded one also sets each frame's time, the
                         seed (unless --seed) and, headless, --frames (unless given)
   --screenshot FILE[@FRAME]
-                        write a PNG of frame FRAME (default: the last of --frames)
+                        write a PNG of frame FRAME (default: the run's last frame, however
+                        it ends); drawn by the software renderer, in a window too, so the
+                        same frame gives the same picture on any machine
   --tour DIR            walk headless through every screen, overlay and dialog and write one
                         PNG of each into DIR (made if missing), with DIR/index.txt; the stored
                         progress is neither read nor changed

@@ -151,7 +151,6 @@ TEST(Options, BadArgumentListsGiveOneClearLine) {
       {{"--world", "4"}, "--world takes a number from 0 to 3"},
       {{"--level", "15"}, "--level"},
       {{"--animal", "-1"}, "--animal"},
-      {{"--screenshot", "a.png"}, "needs --frames"},
       {{"--skills", "8"}, "--skills takes up to three"},
       {{"--skills", "-2"}, "--skills"},
       {{"--skills", "0,1,2,3"}, "--skills"},

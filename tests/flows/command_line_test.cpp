@@ -564,3 +564,28 @@ TEST_F(CommandLineTest, RecordingRemembersWhereTheSessionBeganSoTheFileAloneRepl
   ASSERT_FALSE(pa.empty());
   EXPECT_TRUE(pa == pb) << "the replay without options began elsewhere than the recorded session";
 }
+
+TEST_F(CommandLineTest, ScreenshotWithoutAFrameIsOfTheFrameTheRunEndedOn) {
+  // The bot ends the run at the finish; the recording's last time line names that frame.
+  const fs::path rec = dir / "race.timeline", atEnd = dir / "end.png", named = dir / "named.png";
+  const std::string race = "--headless --autoplay --world 0 --level 0 --mute";
+  RunResult a = runGame(race + " --record " + rec.string() + " --screenshot " + atEnd.string() + " --data-dir " +
+                            (dir / "a").string(),
+                        dir);
+  ASSERT_EQ(a.exitCode, 0) << a.err;
+  int last = -1;
+  std::ifstream in(rec);
+  for (std::string line; std::getline(in, line);) {
+    int frame = 0;
+    float seconds = 0;
+    if (std::sscanf(line.c_str(), "%d time %f", &frame, &seconds) == 2) last = frame;
+  }
+  ASSERT_GT(last, 600) << "expected a whole race in the recording";
+  RunResult b = runGame(race + " --screenshot " + named.string() + "@" + std::to_string(last) + " --data-dir " +
+                            (dir / "b").string(),
+                        dir);
+  ASSERT_EQ(b.exitCode, 0) << b.err;
+  const std::string shot = readFile(atEnd);
+  ASSERT_FALSE(shot.empty()) << "expected a picture when the run ended";
+  EXPECT_EQ(shot, readFile(named)) << "the picture is not of frame " << last << ", the run's last";
+}

@@ -117,4 +117,33 @@ TEST_F(WindowLoopTest, TapAfterAStillSpellWakesTheLoopAndEveryRaceFrameIsDrawn) 
                                    << " of " << c.runFrom(336) << " were not";
 }
 
+TEST_F(WindowLoopTest, SessionRecordedInALetterboxedWindowReplaysHeadlessToTheSamePicture) {
+  // The guide, the countdown and some racing with two jumps, in a window wider than the game
+  // (bars left and right) at the loop's own uneven pace; the shot is of the frame it ended on.
+  std::ofstream(dir / "input.txt") << toThePause().substr(0, toThePause().find("290 ")) << "240 tap 300 250\n262 tap 300 250\n";
+  const fs::path rec = dir / "session.timeline", played = dir / "played.png", replayed = dir / "replayed.png";
+  const std::string game = std::string(CD_GAME_EXE) + " --scene GameScene --world 0 --level 0 --animal 0 --mute --windowed 960x480";
+  const std::string window = "SDL_VIDEODRIVER=dummy " + game + " --frames 300 --input " + (dir / "input.txt").string() +
+                             " --record " + rec.string() + " --screenshot " + played.string() + " --data-dir " +
+                             (dir / "a").string() + " >/dev/null 2>&1 </dev/null";
+  int status = std::system(window.c_str());
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << window;
+  const std::string headless = game + " --headless --input " + rec.string() + " --screenshot " + replayed.string() +
+                               " --data-dir " + (dir / "b").string() + " >/dev/null 2>&1 </dev/null";
+  status = std::system(headless.c_str());
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << headless;
+
+  auto bytes = [](const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+  };
+  const std::string a = bytes(played), b = bytes(replayed);
+  ASSERT_GT(a.size(), 1000u) << "expected the window's picture";
+  EXPECT_TRUE(a == b) << "the headless replay drew another picture than the recorded window's last frame";
+  std::ifstream timeline(rec);
+  int timeLines = 0;
+  for (std::string line; std::getline(timeline, line);) timeLines += line.find(" time ") != std::string::npos;
+  EXPECT_GT(timeLines, 2) << "expected the window's own frame times in the recording";
+}
+
 } // namespace

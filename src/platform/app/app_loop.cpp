@@ -1,5 +1,7 @@
 #include "platform/app/app_loop.h"
 
+#include <optional>
+
 #include "platform/app/headless_driver.h"
 #include "platform/core/log.h"
 #include "platform/core/runtime.h"
@@ -26,22 +28,28 @@ int runHeadless(const AppConfig& config) {
   if (config.beforeFirstScene) config.beforeFirstScene(rt);
   rt.LoadScene(config.firstScene);
   const int shotAt = config.screenshotFrame >= 0 ? config.screenshotFrame : config.frames - 1;
-  for (int frame = 0; config.frames < 0 || frame < config.frames; ++frame) {
+  bool shotTaken = false;
+  auto shoot = [&] {
+    shotTaken = true;
+    std::string error;
+    if (driver.saveScreenshot(config.screenshotFile, error)) return true;
+    Log::error(error);
+    return false;
+  };
+  const bool shotAtEnd = !config.screenshotFile.empty() && shotAt < 0;
+  std::optional<int> code;
+  for (int frame = 0; !code && (config.frames < 0 || frame < config.frames); ++frame) {
     if (config.recorder) config.recorder->beginFrame(frame, driver.nextFrameSeconds());
     driver.step(1);
     if (rt.sceneLoadFailed()) return 1;
-    if (!config.screenshotFile.empty() && frame == shotAt) {
-      std::string error;
-      if (!driver.saveScreenshot(config.screenshotFile, error)) {
-        Log::error(error);
-        return 1;
-      }
-    }
-    if (config.afterFrame)
-      if (auto code = config.afterFrame(rt, frame)) return *code;
-    if (rt.quitRequested()) return 0;
+    if (!config.screenshotFile.empty() && frame == shotAt && !shoot()) return 1;
+    if (config.afterFrame) code = config.afterFrame(rt, frame);
+    if (!code && rt.quitRequested()) code = 0;
   }
-  return config.onFramesExhausted ? config.onFramesExhausted(rt) : 0;
+  if (!code) code = config.onFramesExhausted ? config.onFramesExhausted(rt) : 0;
+  // Without a frame named, the picture is of the frame the run ended on.
+  if (shotAtEnd && !shotTaken && !shoot()) return 1;
+  return *code;
 }
 
 } // namespace platform

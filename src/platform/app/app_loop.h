@@ -22,7 +22,8 @@ struct AppConfig {
   int windowWidth = 800, windowHeight = 480;
   bool fullscreen = false;
   std::optional<InputTimeline> timeline;
-  /// Writes a PNG of frame `screenshotFrame` (-1: the last frame) when set.
+  /// Writes a PNG of frame `screenshotFrame` when set; -1 is the run's last frame (the last of
+  /// `frames`, else the frame the run ended on, whatever ended it).
   std::string screenshotFile;
   int screenshotFrame = -1;
   /// Writes everything the session fed the game, with each frame's time, when set (--record).

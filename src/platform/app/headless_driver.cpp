@@ -1,10 +1,7 @@
 #include "platform/app/headless_driver.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include "platform/core/log.h"
-#include "platform/render/render_system.h"
+#include "platform/render/software_canvas.h"
 
 #include "platform/core/time.h"
 #include "platform/physics/physics_world.h"
@@ -34,21 +31,7 @@ HeadlessDriver::HeadlessDriver(ProjectSettings settings, int deviceWidth, int de
   runtime_->hooks().sampleInput = [this] { applyInput(); };
 }
 
-/// The software renderer's target: a surface of the device size, letterboxed like a window.
-struct HeadlessDriver::Canvas {
-  struct SurfaceDeleter {
-    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-  };
-  struct RendererDeleter {
-    void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
-  };
-  std::unique_ptr<SDL_Surface, SurfaceDeleter> surface;
-  std::unique_ptr<SDL_Renderer, RendererDeleter> renderer;
-  std::unique_ptr<RenderSystem> system;
-};
-
 HeadlessDriver::~HeadlessDriver() {
-  if (canvas_) canvas_->system.reset();
   canvas_.reset();
   runtime_.reset();
   Screen::releaseBackend(screen_.get());
@@ -103,40 +86,15 @@ void HeadlessDriver::pressKey(KeyCode key) {
 }
 
 bool HeadlessDriver::renderFrame(std::string& error) {
-  if (!canvas_) {
-    auto canvas = std::make_unique<Canvas>();
-    canvas->surface.reset(SDL_CreateRGBSurfaceWithFormat(0, deviceWidth_, deviceHeight_, 32, SDL_PIXELFORMAT_RGBA32));
-    if (canvas->surface) canvas->renderer.reset(SDL_CreateSoftwareRenderer(canvas->surface.get()));
-    if (!canvas->renderer) {
-      error = std::string("cannot make a drawing surface: ") + SDL_GetError();
-      return false;
-    }
-    const auto& s = runtime_->settings();
-    SDL_RenderSetLogicalSize(canvas->renderer.get(), s.virtualWidth, s.virtualHeight);
-    canvas->system = std::make_unique<RenderSystem>(canvas->renderer.get());
-    canvas_ = std::move(canvas);
-  }
-  canvas_->system->draw(*runtime_);
-  SDL_RenderPresent(canvas_->renderer.get());
-  return true;
+  if (!canvas_) canvas_ = std::make_unique<SoftwareCanvas>();
+  return canvas_->draw(*runtime_, deviceWidth_, deviceHeight_, error);
 }
 
 bool HeadlessDriver::saveScreenshot(const std::filesystem::path& file, std::string& error) {
-  if (!renderFrame(error)) return false;
-  makeOpaque(canvas_->surface.get());
-  if (IMG_SavePNG(canvas_->surface.get(), file.string().c_str()) != 0) {
-    error = "cannot write " + pathForLog(file) + ": " + IMG_GetError();
-    return false;
-  }
-  return true;
+  return renderFrame(error) && canvas_->savePng(file, error);
 }
 
-std::uint32_t HeadlessDriver::screenshotPixel(int x, int y) const {
-  if (!canvas_ || x < 0 || y < 0 || x >= deviceWidth_ || y >= deviceHeight_) return 0;
-  const SDL_Surface* s = canvas_->surface.get();
-  const auto* p = static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch + x * 4;
-  return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
-}
+std::uint32_t HeadlessDriver::screenshotPixel(int x, int y) const { return canvas_ ? canvas_->pixel(x, y) : 0; }
 
 void HeadlessDriver::applyInput() {
   InputState& in = runtime_->input();

@@ -69,8 +69,7 @@ public:
 private:
   void applyInput();
 
-  struct Canvas;
-  std::unique_ptr<Canvas> canvas_; // made on the first screenshot
+  std::unique_ptr<class SoftwareCanvas> canvas_; // made on the first screenshot
   std::unique_ptr<Runtime> runtime_;
   std::shared_ptr<class HeadlessScreen> screen_;
   InputTimeline timeline_;

@@ -17,7 +17,7 @@
 #include "platform/prefs/prefs.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/render_system.h"
-#include <SDL_image.h>
+#include "platform/render/software_canvas.h"
 #include "platform/window/application.h"
 #include "platform/window/screen.h"
 
@@ -157,23 +157,6 @@ std::optional<KeyCode> mapKey(SDL_Scancode code) {
   case SDL_SCANCODE_SPACE: return KeyCode::Space;
   default: return std::nullopt;
   }
-}
-
-void saveWindowShot(SDL_Renderer* renderer, const std::string& file) {
-  int w = 0, h = 0;
-  SDL_GetRendererOutputSize(renderer, &w, &h);
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-  if (!s) return;
-  // Read the whole output, letterbox bars included, as a person sees the window.
-  int lw = 0, lh = 0;
-  SDL_RenderGetLogicalSize(renderer, &lw, &lh);
-  SDL_RenderSetLogicalSize(renderer, 0, 0);
-  const bool read = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch) == 0;
-  if (read) makeOpaque(s);
-  if (!read || IMG_SavePNG(s, file.c_str()) != 0)
-    Log::error("cannot write the screenshot ", pathForLog(file), ": ", SDL_GetError());
-  SDL_RenderSetLogicalSize(renderer, lw, lh);
-  SDL_FreeSurface(s);
 }
 
 double secondsNow() {
@@ -410,13 +393,26 @@ int runWindowed(const AppConfig& config) {
       return true;
     };
     const int shotAt = config.screenshotFrame >= 0 ? config.screenshotFrame : config.frames - 1;
+    bool shotTaken = false;
+    // The software renderer draws the shot, at the window's output size with its letterbox:
+    // the same pixels a headless replay of the session or another machine's GPU would give.
+    auto shoot = [&] {
+      shotTaken = true;
+      int w = 0, h = 0;
+      outputSize(win, ren, w, h);
+      SoftwareCanvas canvas;
+      std::string error;
+      if (canvas.draw(rt, w, h, error) && canvas.savePng(config.screenshotFile, error)) return;
+      Log::error("cannot write the screenshot: ", error);
+      exitCode = 1;
+    };
     bool presented = false;
     rt.hooks().render = [&] {
       presented = false;
-      const bool shot = !config.screenshotFile.empty() && frameNumber == shotAt;
+      if (!config.screenshotFile.empty() && frameNumber == shotAt) shoot();
       ++frameNumber;
       // Nothing to draw for a window that is closing or that nobody sees.
-      if (!running || (pacer.hidden() && !shot)) return;
+      if (!running || pacer.hidden()) return;
       renderSystem.build(rt);
       if (!ren) {
         // The renderer will most likely draw in the window's own format.
@@ -432,9 +428,8 @@ int runWindowed(const AppConfig& config) {
         renderSystem.build(rt);
       }
       // The same picture again is not drawn: the window keeps showing it.
-      if (!redraw && !shot && renderSystem.unchanged()) return;
+      if (!redraw && renderSystem.unchanged()) return;
       renderSystem.submit();
-      if (shot) saveWindowShot(ren, config.screenshotFile);
       SDL_RenderPresent(ren);
       presented = true;
       redraw = false;
@@ -473,6 +468,8 @@ int runWindowed(const AppConfig& config) {
       else std::this_thread::sleep_for(std::chrono::duration<double>(wait.seconds));
     }
     stats.finish(secondsNow());
+    // Without a frame named, the picture is of the frame the session ended on.
+    if (!config.screenshotFile.empty() && shotAt < 0 && !shotTaken) shoot();
     // Gone from the screen at once; what is left to do does not need the window.
     SDL_HideWindow(win);
     Prefs::Save();
