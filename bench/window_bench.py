@@ -19,7 +19,9 @@ quit: the window manager's close (alt+F4) to the end of the process, half the ru
 startup: `critterdash --frames 1 --windowed 1280x768` (the main menu's first frame; --scene
 GameScene for a race's) beside bench/bare_window (a window, a renderer and one presented frame,
 made the way the game makes them), runs interleaved; wall time and peak RSS (getrusage of the
-child), each ratio beside its limit (1.5 for the wall time, 1.3 for the peak memory).
+child), each ratio beside its limit (1.5 for the wall time, 1.3 for the peak memory). "drawn" is
+bare_window drawing one small picture too: what a driver's first draw costs any program (Mesa's
+OpenGL compiles its shaders with LLVM then), shown beside the limit's floor, not instead of it.
 """
 import argparse
 import os
@@ -268,15 +270,17 @@ def bench_startup(args):
     game = [os.path.join(ROOT, args.build, "critterdash"), *scene, "--frames", "1", "--windowed", "1280x768",
             "--data-dir", data, *args.extra]
     bare = [os.path.join(ROOT, args.build, "bench", "bare_window"), "1280", "768"]
+    drawn = [*bare, "picture"]  # the floor plus what the first draw of anything costs the driver
     if args.game:  # another build of the game, to compare two versions against the same floor
         game[0] = os.path.abspath(args.game)
     try:
-        results = {"bare": [], "game": []}
+        results = {"bare": [], "drawn": [], "game": []}
         for _ in range(2):  # warm the file cache
             timed_run(bare, env, data)
             timed_run(game, env, data)
-        for _ in range(args.runs):  # interleaved, so drifts hit both alike
+        for _ in range(args.runs):  # interleaved, so drifts hit all alike
             results["bare"].append(timed_run(bare, env, data))
+            results["drawn"].append(timed_run(drawn, env, data))
             results["game"].append(timed_run(game, env, data))
         med = {k: (statistics.median(w for w, _ in v), statistics.median(m for _, m in v)) for k, v in results.items()}
         low = {k: min(w for w, _ in v) for k, v in results.items()}
@@ -286,6 +290,9 @@ def bench_startup(args):
         print(f"{args.scene} first frame / bare window: wall {med['game'][0] / med['bare'][0]:.2f}x "
               f"(fastest {low['game'] / low['bare']:.2f}x), limit 1.5x; "
               f"peak RSS {med['game'][1] / med['bare'][1]:.2f}x, limit 1.3x")
+        print(f"(over a bare window that draws one small picture: peak RSS "
+              f"{med['game'][1] / med['drawn'][1]:.2f}x; the first draw itself costs the driver "
+              f"{(med['drawn'][1] - med['bare'][1]) / 1024:.1f} MiB)")
     finally:
         display.close()
         shutil.rmtree(data, ignore_errors=True)
