@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <fstream>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -575,6 +576,31 @@ TEST(ResourceRoots, InstalledAssetsBesideTheProgramWinAlone) {
     EXPECT_EQ(Resources::rootsFor(c.programDir, rel, c.configured), c.expected) << c.what;
   // The install can be moved: the build gives the folder relative to the program's.
   EXPECT_TRUE(Resources::installedAssets().is_relative()) << Resources::installedAssets();
+}
+
+// Android's single asset root is the empty path: a resource is then the bare relative path
+// SDL_RWFromFile looks up in the APK, and the path check still keeps it inside.
+TEST(ResourceRoots, AnEmptyRootGivesTheBareRelativePath) {
+  namespace fs = std::filesystem;
+  testsupport::TempDir tmp("empty_root");
+  fs::create_directories(tmp.path() / "Tables/Booster.xml"); // a folder by a resource's name is skipped
+  { std::ofstream(tmp.path() / "Tables/Booster.txt") << "boost\n"; }
+  const fs::path before = fs::current_path();
+  fs::current_path(tmp.path());
+  Resources::setRoots({fs::path()});
+  const auto found = Resources::locate("Tables/Booster", TextAsset::extensions());
+  const auto booster = Resources::Load<TextAsset>("Tables/Booster");
+  const auto upward = Resources::locate("../" + tmp.path().filename().string() + "/Tables/Booster", TextAsset::extensions());
+  const auto absolute = Resources::locate((tmp.path() / "Tables/Booster").string(), TextAsset::extensions());
+  fs::current_path(before);
+  Resources::setRoots(Resources::defaultRoots());
+
+  ASSERT_TRUE(found.has_value());
+  EXPECT_EQ(found->string(), "Tables/Booster.txt");
+  ASSERT_NE(booster, nullptr);
+  EXPECT_EQ(booster->text, "boost\n");
+  EXPECT_FALSE(upward.has_value()) << *upward;
+  EXPECT_FALSE(absolute.has_value()) << *absolute;
 }
 
 TEST_F(LoaderTest, LoadSharesOneCopyPerPath) {

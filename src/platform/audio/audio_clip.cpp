@@ -3,9 +3,9 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <vector>
 
+#include "platform/core/files.h"
 #include "platform/core/resources.h"
 
 namespace platform {
@@ -13,23 +13,18 @@ namespace {
 constexpr std::uintmax_t kMaxClipBytes = 64u << 20; // far above any tune of the game
 
 bool readBytes(const std::filesystem::path& file, std::vector<std::uint8_t>& out, std::string& error) {
-  std::error_code ec;
-  const std::uintmax_t size = std::filesystem::file_size(file, ec);
-  if (ec) {
-    error = pathForLog(file) + ": cannot read its size";
-    return false;
+  Files::Failure failure;
+  if (Files::readAll(file, kMaxClipBytes, out, failure)) return true;
+  switch (failure.fault) {
+  case Files::Fault::tooLarge:
+    error = pathForLog(file) + ": " + std::to_string(failure.size) + " bytes is too large for a sound";
+    break;
+  case Files::Fault::missing:
+  case Files::Fault::folder:
+  case Files::Fault::notRegular: error = pathForLog(file) + ": cannot read its size"; break;
+  default: error = pathForLog(file) + ": cannot be read"; break;
   }
-  if (size > kMaxClipBytes) {
-    error = pathForLog(file) + ": " + std::to_string(size) + " bytes is too large for a sound";
-    return false;
-  }
-  std::ifstream in(file, std::ios::binary);
-  out.resize(static_cast<std::size_t>(size));
-  if (!in || !in.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(out.size()))) {
-    error = pathForLog(file) + ": cannot be read";
-    return false;
-  }
-  return true;
+  return false;
 }
 } // namespace
 

@@ -1,10 +1,9 @@
 #include "platform/core/resources.h"
 
 #include "platform/app/program_dir.h"
+#include "platform/core/files.h"
 
 #include <array>
-#include <fstream>
-#include <sstream>
 
 namespace platform {
 namespace {
@@ -36,6 +35,10 @@ std::vector<std::filesystem::path> Resources::rootsFor(const std::filesystem::pa
 }
 
 std::vector<std::filesystem::path> Resources::defaultRoots() {
+#ifdef __ANDROID__
+  // The APK's assets: a relative path is looked up there by SDL_RWFromFile.
+  return {std::filesystem::path()};
+#else
   std::vector<std::filesystem::path> configured;
 #ifdef CD_BUILD_ASSET_DIR
   configured.emplace_back(CD_BUILD_ASSET_DIR);
@@ -45,6 +48,7 @@ std::vector<std::filesystem::path> Resources::defaultRoots() {
 #endif
   static const std::filesystem::path program = programDir(); // asks the system once
   return rootsFor(program, installedAssets(), std::move(configured));
+#endif
 }
 
 void Resources::setRoots(std::vector<std::filesystem::path> roots) {
@@ -71,11 +75,10 @@ std::optional<std::filesystem::path> Resources::locate(std::string_view path,
                                                        std::span<const std::string_view> extensions) {
   // Also guarded here, not only in Load: joined to a root, "../x" or "/abs" would leave it.
   if (!isValidPath(path)) return std::nullopt;
-  std::error_code ec;
   for (const auto& root : roots())
     for (std::string_view ext : extensions) {
       std::filesystem::path candidate = root / (std::string(path) + std::string(ext));
-      if (std::filesystem::is_regular_file(candidate, ec)) return candidate;
+      if (Files::isFile(candidate)) return candidate;
     }
   return std::nullopt;
 }
@@ -93,31 +96,10 @@ void Resources::reportFailure(std::string_view kind, std::string_view path, cons
 }
 
 bool Resources::readText(const std::filesystem::path& file, std::string& out, std::string* why) {
-  auto failed = [&](const char* reason) {
-    if (why) *why = reason;
-    return false;
-  };
-  // Asked before opening: opening a pipe with no writer blocks, and a device may never end.
-  std::error_code ec;
-  const auto status = std::filesystem::status(file, ec);
-  if (ec || !std::filesystem::exists(status)) return failed("no such file");
-  if (std::filesystem::is_directory(status)) return failed("is a folder, not a file");
-  if (!std::filesystem::is_regular_file(status)) return failed("not a regular file");
-  const auto size = std::filesystem::file_size(file, ec);
-  if (!ec && size > kMaxTextBytes) return failed("larger than 64 MiB");
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return failed("cannot be opened");
-  // Read to the cap and one byte past it, in case the file grew since it was measured.
-  std::string text;
-  char chunk[1 << 16];
-  while (in && text.size() <= kMaxTextBytes) {
-    in.read(chunk, sizeof chunk);
-    text.append(chunk, static_cast<std::size_t>(in.gcount()));
-  }
-  if (in.bad()) return failed("read failed");
-  if (text.size() > kMaxTextBytes) return failed("larger than 64 MiB");
-  out = std::move(text);
-  return true;
+  std::string reason;
+  if (Files::readAll(file, kMaxTextBytes, out, reason)) return true;
+  if (why) *why = std::move(reason);
+  return false;
 }
 
 std::span<const std::string_view> TextAsset::extensions() {

@@ -7,6 +7,7 @@
 #include <set>
 #include <system_error>
 
+#include "platform/core/files.h"
 #include "platform/core/log.h"
 #include "platform/core/resources.h"
 #include "platform/core/xml_document.h"
@@ -271,19 +272,12 @@ std::span<const std::string_view> TiledMap::extensions() {
 
 std::shared_ptr<TiledMap> TiledMap::load(const std::filesystem::path& file, std::string_view resourcePath,
                                          std::string& error) {
-  std::error_code ec;
-  const auto size = std::filesystem::file_size(file, ec);
-  if (ec) {
-    error = "cannot read " + pathForLog(file) + ": " + ec.message();
-    return nullptr;
-  }
-  if (size > kMaxFileBytes) {
-    error = pathForLog(file) + ": " + std::to_string(size) + " bytes is too large for a level map";
-    return nullptr;
-  }
   std::string text;
-  if (!Resources::readText(file, text)) {
-    error = "cannot read " + pathForLog(file);
+  Files::Failure failure;
+  if (!Files::readAll(file, kMaxFileBytes, text, failure)) {
+    error = failure.fault == Files::Fault::tooLarge
+                ? pathForLog(file) + ": " + std::to_string(failure.size) + " bytes is too large for a level map"
+                : "cannot read " + pathForLog(file) + ": " + failure.why;
     return nullptr;
   }
   auto map = parse(text, file.string(), error);

@@ -5,8 +5,9 @@
 
 #include <array>
 #include <cstring>
-#include <fstream>
+#include <vector>
 
+#include "platform/core/files.h"
 #include "platform/core/log.h"
 #include "platform/core/resources.h"
 
@@ -44,19 +45,14 @@ bool depthFits(int colourType, int depth) {
 
 /// Width and height from a PNG's header, without decoding it.
 bool readPngSize(const std::filesystem::path& file, int& w, int& h, std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = file.string() + ": cannot be opened";
-    return false;
-  }
-  std::array<std::uint8_t, kPngHeaderBytes> head{};
-  in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
-  if (in.bad()) {
-    error = file.string() + ": read failed";
+  std::vector<std::uint8_t> head;
+  Files::Failure failure;
+  if (!Files::readPrefix(file, kPngHeaderBytes, head, failure)) {
+    error = file.string() + ": " + failure.why;
     return false;
   }
   std::string why;
-  const auto header = parsePngHeader(std::span(head.data(), static_cast<std::size_t>(in.gcount())), why);
+  const auto header = parsePngHeader(head, why);
   if (!header) {
     error = file.string() + ": " + why;
     return false;
