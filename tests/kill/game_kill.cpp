@@ -547,25 +547,11 @@ int runGameKills(int kills, std::uint64_t seed, const fs::path& dir) {
     const double delayUs =
         early ? std::uniform_real_distribution<double>(0, setUpSeconds * 1e6)(random) : std::exp(logDelay(random));
 
-    int fds[2];
-    if (::pipe(fds) != 0) {
-      std::perror("pipe");
-      return 2;
-    }
-    std::cout.flush();
-    std::cerr.flush();
     const auto forked = std::chrono::steady_clock::now();
-    const pid_t child = ::fork();
-    if (child < 0) {
-      std::perror("fork");
-      return 2;
-    }
-    if (child == 0) {
-      ::close(fds[0]);
-      runGame(file, table, childSeed, fds[1]);
-    }
-    ::close(fds[1]);
-    Listener listener(fds[0], table, floor);
+    int readEnd = -1;
+    const pid_t child = killtest::forkWithPipe([&](int fd) { runGame(file, table, childSeed, fd); }, readEnd);
+    if (child < 0) return 2;
+    Listener listener(readEnd, table, floor);
     int status = 0;
     bool reaped = false;
     // Up to the scene (or the early kill), then the delay.
@@ -599,7 +585,7 @@ int runGameKills(int kills, std::uint64_t seed, const fs::path& dir) {
     }
     while (listener.drain(0)) {
     }
-    ::close(fds[0]);
+    ::close(readEnd);
     const Heard& heard = listener.heard;
     if (!(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL))
       fail(round, "the game ended by itself (status " + std::to_string(status) + ")");

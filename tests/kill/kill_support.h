@@ -8,7 +8,9 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
+#include <iostream>
 #include <map>
 #include <string>
 #include <vector>
@@ -30,6 +32,32 @@ inline bool readPipe(int fd, std::vector<char>& buffer, int timeoutMs) {
   if (got <= 0) return false;
   buffer.insert(buffer.end(), chunk, chunk + got);
   return true;
+}
+
+/// Forks a child that runs `child(writeEnd)`, which must end the process itself, with a pipe
+/// back to this one. Returns its pid and sets `readEnd`; -1 (said on stderr) when it cannot.
+template <class Child> pid_t forkWithPipe(Child&& child, int& readEnd) {
+  int fds[2];
+  if (::pipe(fds) != 0) {
+    std::perror("pipe");
+    return -1;
+  }
+  // What is buffered now would be written twice, once by each process.
+  std::cout.flush();
+  std::cerr.flush();
+  const pid_t pid = ::fork();
+  if (pid < 0) {
+    std::perror("fork");
+    return -1;
+  }
+  if (pid == 0) {
+    ::close(fds[0]);
+    child(fds[1]);
+    ::_exit(9);
+  }
+  ::close(fds[1]);
+  readEnd = fds[0];
+  return pid;
 }
 
 inline std::string integrityCheck(const fs::path& file) {

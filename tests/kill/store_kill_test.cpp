@@ -350,26 +350,12 @@ int main(int argc, char** argv) {
     const auto delay =
         std::chrono::microseconds(static_cast<std::int64_t>(std::exp(logDelay(random))));
 
-    int fds[2];
-    if (::pipe(fds) != 0) {
-      std::perror("pipe");
-      return 2;
-    }
-    std::cout.flush();
-    std::cerr.flush();
-    const pid_t child = ::fork();
-    if (child < 0) {
-      std::perror("fork");
-      return 2;
-    }
-    if (child == 0) {
-      ::close(fds[0]);
-      runWriter(round.file, counters, round.firstStep, fds[1]);
-    }
-    ::close(fds[1]);
+    int readEnd = -1;
+    const pid_t child = forkWithPipe([&](int fd) { runWriter(round.file, counters, round.firstStep, fd); }, readEnd);
+    if (child < 0) return 2;
     int status = 0;
-    const Heard heard = killAfter(child, fds[0], delay, status);
-    ::close(fds[0]);
+    const Heard heard = killAfter(child, readEnd, delay, status);
+    ::close(readEnd);
     if (!(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)) {
       ++notKilled;
       std::cerr << "kill " << round.index << ": the writer ended by itself (status " << status << ")\n";

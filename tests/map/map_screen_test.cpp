@@ -8,7 +8,6 @@
 
 #include "ads/ads_manager.h"
 #include "ads/ads_settings.h"
-#include "ads/scripted_bridge.h"
 #include "core/attr.h"
 #include "core/data.h"
 #include "core/event_manager.h"
@@ -24,6 +23,7 @@
 #include "platform/render/sprite_renderer.h"
 #include "screens/map_screen.h"
 #include "screens/maps.h"
+#include "support/screen_ads.h"
 #include "support/shown_text.h"
 
 using platform::GameObject;
@@ -63,14 +63,10 @@ protected:
     std::string error;
     auto settings = platform::loadProjectSettings(error);
     ASSERT_TRUE(settings) << error;
-    auto adSettings = ads::AdsSettings::load(error);
-    ASSERT_TRUE(adSettings) << error;
-    bridge = std::make_shared<ads::ScriptedBridge>(*adSettings);
-    bridge->setReady("VideoAdIsReadyFb", true);
-    platform::Bridge::install(bridge);
+    bridge = testsupport::installScriptedAds();
+    ASSERT_NE(bridge, nullptr);
     driver = std::make_unique<platform::HeadlessDriver>(*settings, deviceWidth, deviceHeight);
-    driver->runtime().createObject("EventManager")->AddComponent<EventManager>();
-    if (withAds) driver->runtime().createObject("AdsManager")->AddComponent<AdsManager>();
+    testsupport::addKeptObjects(driver->runtime(), withAds);
     ASSERT_TRUE(driver->loadScene("MapScene"));
     maps = driver->get<Maps>("Maps");
     ASSERT_NE(maps, nullptr);

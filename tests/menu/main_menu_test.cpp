@@ -12,7 +12,6 @@
 
 #include "ads/ads_manager.h"
 #include "ads/ads_settings.h"
-#include "ads/scripted_bridge.h"
 #include "core/attr.h"
 #include "core/data.h"
 #include "core/event_manager.h"
@@ -37,6 +36,7 @@
 #include "screens/main_menu_screen.h"
 #include "screens/menu_settings.h"
 #include "screens/settings.h"
+#include "support/screen_ads.h"
 #include "toolkit/actor.h"
 
 using platform::Application;
@@ -72,14 +72,10 @@ protected:
     std::string error;
     auto settings = platform::loadProjectSettings(error);
     ASSERT_TRUE(settings) << error;
-    auto adSettings = ads::AdsSettings::load(error);
-    ASSERT_TRUE(adSettings) << error;
-    bridge = std::make_shared<ads::ScriptedBridge>(*adSettings);
-    bridge->setReady("VideoAdIsReadyFb", true);
-    platform::Bridge::install(bridge);
+    bridge = testsupport::installScriptedAds();
+    ASSERT_NE(bridge, nullptr);
     driver = std::make_unique<platform::HeadlessDriver>(*settings);
-    driver->runtime().createObject("EventManager")->AddComponent<EventManager>();
-    driver->runtime().createObject("AdsManager")->AddComponent<AdsManager>();
+    testsupport::addKeptObjects(driver->runtime());
     ASSERT_TRUE(driver->loadScene("MainMenuScene"));
     buttons = driver->get<MainMenu::Buttons>("Buttons");
     ASSERT_NE(buttons, nullptr);

@@ -23,11 +23,13 @@
 #include "screens/pick_layer.h"
 #include "screens/shop_screen.h"
 #include "screens/upgrade_layer.h"
+#include "support/shown_text.h"
 #include "toolkit/label.h"
 
 namespace {
 
 using namespace platform;
+using testsupport::shownText;
 
 constexpr int kSettleFrames = 40; // the roster page grows in for 0.5 s
 constexpr int kSlideFrames = 24;  // a page slide is 0.3 s
@@ -42,19 +44,6 @@ protected:
   void Start() override {}
   void OnDestroy() override {}
 };
-
-/// The text under a host: its live glyph objects' names in order (spaces take no glyph).
-std::string shownText(const GameObject* host) {
-  if (!host) return "<no host>";
-  std::string text;
-  for (std::size_t i = 0; i < host->childCount(); ++i) {
-    const GameObject& container = host->child(i);
-    if (container.isDestroyed() || container.name() != "BitmapFont") continue;
-    for (std::size_t g = 0; g < container.childCount(); ++g)
-      if (!container.child(g).isDestroyed()) text += container.child(g).name();
-  }
-  return text;
-}
 
 std::string squeezed(std::string s) {
   std::erase(s, ' ');
