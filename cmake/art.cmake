@@ -12,21 +12,26 @@ set(CD_ART_DIR ${CMAKE_SOURCE_DIR}/art)
 file(GLOB_RECURSE cd_art_sources CONFIGURE_DEPENDS ${CD_ART_DIR}/*.svg)
 list(SORT cd_art_sources)
 
-set(cd_art_outputs)
-foreach(svg IN LISTS cd_art_sources)
-  file(RELATIVE_PATH rel ${CD_ART_DIR} ${svg})
-  string(REGEX REPLACE "\\.svg$" "@2x.png" rel_png "${rel}")
-  set(png ${CD_BUILD_ASSET_DIR}/${rel_png})
+# One rule: `svg` rasterised into `png` with rsvg-convert's size options (`ARGN`).
+function(cd_rasterise svg png comment)
   get_filename_component(png_dir ${png} DIRECTORY)
   # Written beside and renamed, so a failed rasterisation never leaves a PNG that looks current.
   add_custom_command(
     OUTPUT ${png}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${png_dir}
-    COMMAND ${CD_RSVG_CONVERT} --zoom=2 --format=png --output=${png}.part ${svg}
+    COMMAND ${CD_RSVG_CONVERT} ${ARGN} --format=png --output=${png}.part ${svg}
     COMMAND ${CMAKE_COMMAND} -E rename ${png}.part ${png}
     DEPENDS ${svg}
-    COMMENT "Rasterising art/${rel}"
+    COMMENT "${comment}"
     VERBATIM)
+endfunction()
+
+set(cd_art_outputs)
+foreach(svg IN LISTS cd_art_sources)
+  file(RELATIVE_PATH rel ${CD_ART_DIR} ${svg})
+  string(REGEX REPLACE "\\.svg$" "@2x.png" rel_png "${rel}")
+  set(png ${CD_BUILD_ASSET_DIR}/${rel_png})
+  cd_rasterise(${svg} ${png} "Rasterising art/${rel}" --zoom=2)
   list(APPEND cd_art_outputs ${png})
 endforeach()
 

@@ -9,15 +9,7 @@ set(CD_ICON_DIR ${CMAKE_BINARY_DIR}/icons/hicolor)
 set(cd_icon_outputs)
 foreach(size IN LISTS CD_ICON_SIZES)
   set(png ${CD_ICON_DIR}/${size}x${size}/apps/critterdash.png)
-  get_filename_component(png_dir ${png} DIRECTORY)
-  add_custom_command(
-    OUTPUT ${png}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${png_dir}
-    COMMAND ${CD_RSVG_CONVERT} --width=${size} --height=${size} --format=png --output=${png}.part ${CD_ICON_SVG}
-    COMMAND ${CMAKE_COMMAND} -E rename ${png}.part ${png}
-    DEPENDS ${CD_ICON_SVG}
-    COMMENT "Rasterising the ${size} px icon"
-    VERBATIM)
+  cd_rasterise(${CD_ICON_SVG} ${png} "Rasterising the ${size} px icon" --width=${size} --height=${size})
   list(APPEND cd_icon_outputs ${png})
 endforeach()
 
