@@ -142,7 +142,17 @@ struct RenderSystem::Gpu {
   int uploads = 0;
 };
 
-RenderSystem::RenderSystem(SDL_Renderer* renderer) : renderer_(renderer), gpu_(std::make_unique<Gpu>()) {}
+namespace {
+// Only SDL's software renderer scales a whole picture again on every draw; a GPU samples the
+// stored picture at any size for the same cost, so half-size copies would only take memory.
+bool drawsInSoftware(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  return renderer && SDL_GetRendererInfo(renderer, &info) == 0 && std::strcmp(info.name, "software") == 0;
+}
+} // namespace
+
+RenderSystem::RenderSystem(SDL_Renderer* renderer)
+    : renderer_(renderer), gpu_(std::make_unique<Gpu>()), halfCopies_(drawsInSoftware(renderer)) {}
 
 RenderSystem::~RenderSystem() {
   finishDecoding();
@@ -153,6 +163,7 @@ void RenderSystem::setRenderer(SDL_Renderer* renderer) {
   if (renderer == renderer_) return;
   if (renderer_) forgetTextures(); // copies of another renderer; decodes under way go on
   renderer_ = renderer;
+  halfCopies_ = drawsInSoftware(renderer);
 }
 
 void RenderSystem::forgetTextures() {
@@ -540,7 +551,7 @@ void RenderSystem::drawCamera(Runtime& runtime, const Camera& camera, std::vecto
     // half draws from the half-size copy, pixel for pixel what scaling it on the draw gives. (A
     // part of a picture, a glyph say, scales on its own: its edge pixels see none beyond it.)
     bool half = false;
-    if (upright && sp.texture->density() >= 2 && sp.rect.x == 0 && sp.rect.y == 0 && sp.rect.width == tw &&
+    if (halfCopies_ && upright && sp.texture->density() >= 2 && sp.rect.x == 0 && sp.rect.y == 0 && sp.rect.width == tw &&
         sp.rect.height == th) {
       const float d = sp.texture->density();
       const float acrossX = std::abs(m.a) * sx * pixelsX * tileW / (tw * d);

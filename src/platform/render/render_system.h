@@ -79,6 +79,7 @@ private:
   std::unique_ptr<Gpu> gpu_;
   int lastSpriteCount_ = 0;
   std::uint32_t drawFormat_ = 0;
+  bool halfCopies_ = false; // whole @2x pictures drawn at half size come from half-size copies
 };
 
 /// Sets every pixel of an RGBA32 surface opaque. A screen has no alpha, but blending into a
